@@ -25,12 +25,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     auto& state = State();
     if (state.console.load(std::memory_order_relaxed)) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-        const char* tag = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
+        const char* tag =
+            level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
         std::fprintf(out, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
         std::fflush(out);
     }
     std::lock_guard lock(state.mutex);
-    for (auto& [id, sink] : state.sinks) sink(level, message);
+    for (auto& [id, sink] : state.sinks)
+        sink(level, message);
 }
 
 int Log::AddSink(Sink sink) {
@@ -47,7 +49,9 @@ void Log::RemoveSink(int id) {
     state.sinks.erase(id);
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console.store(enabled); }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console.store(enabled);
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -56,7 +60,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(mutex_);
@@ -66,14 +72,16 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
 bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
     std::lock_guard lock(mutex_);
     for (auto& line : lines_)
-        if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
+        if (line.level == level && line.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
     for (auto& line : lines_)
-        if (line.text.find(fragment) != std::string::npos) return true;
+        if (line.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 

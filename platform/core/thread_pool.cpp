@@ -9,18 +9,22 @@
 namespace el {
 
 ThreadPool::ThreadPool(unsigned threads) {
-    if (threads == 0) threads = std::max(2u, std::thread::hardware_concurrency());
+    if (threads == 0)
+        threads = std::max(2u, std::thread::hardware_concurrency());
     workers_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i)
         workers_.emplace_back([this](std::stop_token) { WorkerLoop(stop_.get_token()); });
 }
 
-ThreadPool::~ThreadPool() { Shutdown(); }
+ThreadPool::~ThreadPool() {
+    Shutdown();
+}
 
 void ThreadPool::Submit(Job job) {
     {
         std::lock_guard lock(mutex_);
-        if (stop_.stop_requested()) return;
+        if (stop_.stop_requested())
+            return;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -34,7 +38,8 @@ void ThreadPool::Shutdown() {
     }
     wake_.notify_all();
     for (auto& worker : workers_)
-        if (worker.joinable()) worker.join();
+        if (worker.joinable())
+            worker.join();
 }
 
 void ThreadPool::WorkerLoop(std::stop_token stop) {
@@ -43,7 +48,8 @@ void ThreadPool::WorkerLoop(std::stop_token stop) {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
-            if (stop.stop_requested()) return;
+            if (stop.stop_requested())
+                return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }

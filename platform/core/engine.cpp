@@ -1,0 +1,557 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "platform/core/log.h"
+
+namespace el {
+
+struct Engine::Routine {
+    std::uint64_t id;
+    std::weak_ptr<Component> owner;
+    const Component* key;
+    RoutineRoot root;
+    Co<> top;
+    bool stopped = false;
+    bool running = false;
+};
+
+namespace {
+
+// Frame deltas add up with rounding error; a wait of 0.5 s must end on the 30th frame at 60 fps.
+constexpr double kTimeEpsilon = 1e-9;
+
+void CollectTree(GameObject& node, std::vector<std::shared_ptr<GameObject>>& out) {
+    out.push_back(node.shared_from_this());
+    for (auto& child : node.children())
+        CollectTree(*child, out);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      targetFrameRate_(options.targetFrameRate),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>(*this, "")),
+      pool_(options.workerThreads) {
+    persistent_->live_ = true;
+    active_->live_ = true;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    pool_.Shutdown();
+    DestroyAll(*active_);
+    DestroyAll(*persistent_);
+    for (auto& load : loads_)
+        if (load.scene)
+            DestroyAll(*load.scene);
+    ProcessDestroys();
+    routines_.clear();
+    delayed_.clear();
+    systems_.clear();
+}
+
+void Engine::SetTimeScale(double scale) {
+    time_.timeScale = std::max(0.0, scale);
+}
+
+void Engine::Step(double realDelta) {
+    double dt = realDelta;
+    if (zeroNextDelta_ || dt < 0)
+        dt = 0;
+    zeroNextDelta_ = false;
+    dt = std::min(dt, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    auto systems = systems_;
+    for (auto& s : systems)
+        s->PollInput(*this);
+    mainQueue_.Drain();
+    RunStarts();
+    RunUpdates(false);
+    ResumeRoutines(false);
+    RunDelayedCalls();
+    for (auto& s : systems)
+        s->Animate(*this);
+    RunUpdates(true);
+    for (auto& s : systems)
+        s->Layout(*this);
+    for (auto& s : systems)
+        s->Draw(*this);
+    ResumeRoutines(true);
+    for (auto& s : systems)
+        s->EndFrame(*this);
+    ProcessDestroys();
+    ProcessSceneLoads();
+    SweepRoutines();
+}
+
+void Engine::StepFrames(int frames, double delta) {
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Step(delta);
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quitRequested_) {
+        auto frameStart = Clock::now();
+        double delta = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        Step(delta);
+        if (targetFrameRate_ > 0)
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / targetFrameRate_)));
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    if (!paused)
+        zeroNextDelta_ = true;
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        auto c = registry_[i].lock();
+        if (c && c->isActiveAndEnabled())
+            c->OnApplicationPause(paused);
+    }
+}
+
+// --- components ------------------------------------------------------------------------------
+
+void Engine::Register(const std::shared_ptr<Component>& component) {
+    registry_.push_back(component);
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (c.destroyed_)
+        return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyRequested_ || c.destroyed_)
+            return;
+    }
+    if (c.enabled_ && c.gameObject_->activeInHierarchy())
+        c.OnEnable();
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (c.awoken_ && c.enabled_ && !c.destroyed_)
+        c.OnDisable();
+    StopRoutines(c);
+}
+
+void Engine::RunStarts() {
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        auto c = registry_[i].lock();
+        if (!c || c->started_ || !c->isActiveAndEnabled())
+            continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdates(bool late) {
+    std::size_t count = registry_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto c = registry_[i].lock();
+        if (!c || !c->started_ || !c->isActiveAndEnabled())
+            continue;
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyRequested_)
+        return;
+    object.destroyRequested_ = true;
+    std::vector<std::shared_ptr<GameObject>> tree;
+    CollectTree(object, tree);
+    for (auto& node : tree)
+        for (auto& c : node->components_)
+            c->destroyRequested_ = true;
+    destroyObjects_.push_back(object.shared_from_this());
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyRequested_)
+        return;
+    component.destroyRequested_ = true;
+    destroyComponents_.push_back(component.shared_from_this());
+}
+
+void Engine::DestroyTree(GameObject& object) {
+    std::vector<std::shared_ptr<GameObject>> tree;
+    CollectTree(object, tree);
+    for (auto& node : tree) {
+        node->destroyRequested_ = true;
+        for (auto& c : node->components_)
+            c->destroyRequested_ = true;
+    }
+    // Every disable hook first, then every destroy hook, like a scene unload.
+    for (auto& node : tree) {
+        auto components = node->components_;
+        for (auto& c : components)
+            if (c->isActiveAndEnabled())
+                c->OnDisable();
+    }
+    for (auto& node : tree) {
+        auto components = node->components_;
+        for (auto& c : components) {
+            StopRoutines(*c);
+            CancelDelayedCalls(*c);
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+        }
+    }
+    auto self = object.DetachFromParent();  // releases the subtree when `self` goes
+}
+
+void Engine::DestroyAll(Scene& scene) {
+    auto roots = scene.roots_;
+    for (auto& root : roots)
+        DestroyTree(*root);
+}
+
+void Engine::ProcessDestroys() {
+    bool any = false;
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        any = true;
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& weak : components) {
+            auto c = weak.lock();
+            if (!c || c->destroyed_)
+                continue;
+            if (c->isActiveAndEnabled())
+                c->OnDisable();
+            StopRoutines(*c);
+            CancelDelayedCalls(*c);
+            if (c->awoken_)
+                c->OnDestroy();
+            c->destroyed_ = true;
+            auto& list = c->gameObject_->components_;
+            std::erase_if(list, [&](auto& other) { return other == c; });
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& weak : objects)
+            if (auto object = weak.lock())
+                DestroyTree(*object);
+    }
+    if (any || registry_.size() > 64)
+        std::erase_if(registry_, [](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || c->destroyed_;
+        });
+}
+
+// --- scenes ----------------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    auto op = LoadSceneAsync(name);
+    syncLoads_.push_back(op.get());
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = name;
+    loads_.push_back(PendingLoad{op, nullptr});
+    return op;
+}
+
+void Engine::ProcessSceneLoads() {
+    if (loads_.empty())
+        return;
+    auto& load = loads_.front();
+    auto op = load.op;
+    bool sync = std::find(syncLoads_.begin(), syncLoads_.end(), op.get()) != syncLoads_.end();
+    if (!op->built_) {
+        auto it = builders_.find(op->name_);
+        if (it == builders_.end()) {
+            Log::Error("Scene is not registered: " + op->name_);
+            op->failed_ = op->done_ = true;
+            std::erase(syncLoads_, op.get());
+            loads_.erase(loads_.begin());
+            return;
+        }
+        load.scene = std::make_unique<Scene>(*this, op->name_);
+        try {
+            it->second(*load.scene);
+        } catch (const std::exception& e) {
+            Log::Error("Scene build failed: " + op->name_ + ": " + e.what());
+            DestroyAll(*load.scene);
+            op->failed_ = op->done_ = true;
+            std::erase(syncLoads_, op.get());
+            loads_.erase(loads_.begin());
+            return;
+        }
+        op->built_ = true;
+        op->progress_ = 0.9f;
+        op->builtFrame_ = time_.frameCount;
+        if (!sync)
+            return;
+    }
+    if (!op->allowSceneActivation)
+        return;
+    if (!sync && op->builtFrame_ >= time_.frameCount)
+        return;
+    PendingLoad current = std::move(load);
+    loads_.erase(loads_.begin());
+    std::erase(syncLoads_, op.get());
+    ActivateScene(current);
+}
+
+void Engine::ActivateScene(PendingLoad& load) {
+    DestroyAll(*active_);
+    ProcessDestroys();
+    active_ = std::move(load.scene);
+    active_->live_ = true;
+    auto roots = active_->roots_;
+    std::function<void(GameObject&)> wake = [&](GameObject& node) {
+        if (!node.activeSelf())
+            return;
+        auto components = node.components_;
+        for (auto& c : components)
+            ActivateComponent(*c);
+        auto children = node.children_;
+        for (auto& child : children)
+            wake(*child);
+    };
+    for (auto& root : roots)
+        wake(*root);
+    zeroNextDelta_ = true;
+    load.op->progress_ = 1;
+    load.op->done_ = true;
+    sceneLoaded.Invoke(*active_);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_)
+        root = root->parent_;
+    if (root->scene_ == persistent_.get())
+        return;
+    Scene* from = root->scene_;
+    auto it =
+        std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& r) { return r.get() == root; });
+    if (it == from->roots_.end())
+        return;
+    auto keep = *it;
+    from->roots_.erase(it);
+    persistent_->roots_.push_back(keep);
+    keep->SetSceneRecursive(persistent_.get());
+}
+
+void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
+    fn(*active_);
+    fn(*persistent_);
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    if (auto* found = active_->Find(path))
+        return found;
+    return persistent_->Find(path);
+}
+
+void Engine::AddSystem(std::shared_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase_if(systems_, [&](auto& s) { return s.get() == system; });
+}
+
+// --- routines --------------------------------------------------------------------------------
+
+Coroutine Engine::StartRoutine(Component& owner, Co<> routine) {
+    if (!routine.handle())
+        return {};
+    if (!owner.isActiveAndEnabled()) {
+        Log::Warning("Coroutine not started, its object is inactive: " + owner.gameObject().Path());
+        return {};
+    }
+    auto r = std::make_unique<Routine>();
+    r->id = nextRoutineId_++;
+    r->owner = owner.weak_from_this();
+    r->key = &owner;
+    r->root.engine = this;
+    r->top = std::move(routine);
+    r->top.handle().promise().root = &r->root;
+    r->root.leaf = r->top.handle();
+    Routine* raw = r.get();
+    routines_.push_back(std::move(r));
+    Coroutine handle{raw->id};
+    // The first step runs at once, up to its first wait.
+    raw->running = true;
+    raw->root.leaf.resume();
+    raw->running = false;
+    if (raw->root.done && raw->top.handle().promise().error) {
+        try {
+            std::rethrow_exception(raw->top.handle().promise().error);
+        } catch (const std::exception& e) {
+            Log::Error("Coroutine failed: " + std::string(e.what()));
+        } catch (...) {
+            Log::Error("Coroutine failed: unknown error");
+        }
+    }
+    return handle;
+}
+
+void Engine::StopRoutine(Coroutine routine) {
+    for (auto& r : routines_)
+        if (r->id == routine.id)
+            r->stopped = true;
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r->key == &owner)
+            r->stopped = true;
+}
+
+std::size_t Engine::RunningRoutines() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](auto& r) { return !r->stopped && !r->root.done; }));
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Routine* r = routines_[i].get();
+        if (r->stopped || r->root.done || r->running)
+            continue;
+        auto owner = r->owner.lock();
+        if (!owner || !owner->isActiveAndEnabled()) {
+            r->stopped = true;
+            continue;
+        }
+        const Wait& wait = r->root.wait;
+        bool ready = false;
+        switch (wait.kind) {
+            case Wait::Kind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case Wait::Kind::Seconds:
+                ready = !endOfFrame && time_.time >= wait.until - kTimeEpsilon;
+                break;
+            case Wait::Kind::Realtime:
+                ready = !endOfFrame && time_.unscaledTime >= wait.until - kTimeEpsilon;
+                break;
+            case Wait::Kind::NextFrame:
+                ready = !endOfFrame && time_.frameCount > wait.frame;
+                break;
+            case Wait::Kind::Until:
+                ready = !endOfFrame && wait.ready && wait.ready();
+                break;
+            case Wait::Kind::None:
+                ready = !endOfFrame;
+                break;
+        }
+        if (!ready)
+            continue;
+        r->root.wait = Wait{};
+        r->running = true;
+        r->root.leaf.resume();
+        r = routines_[i].get();  // the vector may have grown while it ran
+        r->running = false;
+        if (r->root.done && r->top.handle().promise().error) {
+            try {
+                std::rethrow_exception(r->top.handle().promise().error);
+            } catch (const std::exception& e) {
+                Log::Error("Coroutine failed: " + std::string(e.what()));
+            } catch (...) {
+                Log::Error("Coroutine failed: unknown error");
+            }
+        }
+    }
+}
+
+void Engine::SweepRoutines() {
+    // Frames are destroyed here, never while one of them runs.
+    std::erase_if(routines_, [](auto& r) { return !r->running && (r->stopped || r->root.done); });
+}
+
+// --- delayed calls ---------------------------------------------------------------------------
+
+void Engine::AddDelayedCall(Component& owner, std::string name, double delay, double rate,
+                            std::function<void()> call) {
+    if (owner.destroyRequested_)
+        return;
+    delayed_.push_back(DelayedCall{owner.weak_from_this(), &owner, std::move(name),
+                                   time_.time + std::max(0.0, delay), rate, std::move(call)});
+}
+
+void Engine::CancelDelayedCalls(const Component& owner, std::string_view name) {
+    for (auto& d : delayed_)
+        if (d.key == &owner && d.name == name)
+            d.cancelled = true;
+}
+
+void Engine::CancelDelayedCalls(const Component& owner) {
+    for (auto& d : delayed_)
+        if (d.key == &owner)
+            d.cancelled = true;
+}
+
+bool Engine::HasDelayedCall(const Component& owner, std::string_view name) const {
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](auto& d) { return !d.cancelled && d.key == &owner && d.name == name; });
+}
+
+bool Engine::HasDelayedCall(const Component& owner) const {
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](auto& d) { return !d.cancelled && d.key == &owner; });
+}
+
+void Engine::RunDelayedCalls() {
+    std::size_t count = delayed_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& d = delayed_[i];
+        if (d.cancelled)
+            continue;
+        auto owner = d.owner.lock();
+        if (!owner || owner->destroyRequested_) {
+            d.cancelled = true;
+            continue;
+        }
+        if (time_.time < d.due - kTimeEpsilon)
+            continue;
+        auto call = d.call;  // the list may grow while it runs
+        if (d.rate <= 0) {
+            d.cancelled = true;
+        } else {
+            d.due += d.rate;
+            if (d.due <= time_.time)
+                d.due = time_.time + d.rate;
+        }
+        call();
+    }
+    std::erase_if(delayed_, [](auto& d) { return d.cancelled; });
+}
+
+}  // namespace el

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/core/recorder.h"
+
+namespace el::test {
+namespace {
+
+TEST(ObjectLifecycle, HooksRunInEngineOrder) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("A");
+    object.AddComponent<Recorder>(j, "a");
+    EXPECT_EQ(j.Take(), (Lines{"a.Awake", "a.OnEnable"}));
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(j.Take(), (Lines{"a.Start", "a.Update", "a.LateUpdate"}));
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(j.Take(), (Lines{"a.Update", "a.LateUpdate"}));
+    engine.Destroy(object);
+    EXPECT_TRUE(j.Take().empty()) << "destruction waits for the end of the frame";
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(j.Take(), (Lines{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST(ObjectLifecycle, InactiveObjectWakesWhenFirstActivated) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& parent = engine.activeScene().CreateObject("P");
+    parent.SetActive(false);
+    auto& child = parent.CreateChild("C");
+    child.AddComponent<Recorder>(j, "c");
+    engine.Step(0.016);
+    EXPECT_TRUE(j.Take().empty());
+    parent.SetActive(true);
+    EXPECT_EQ(j.Take(), (Lines{"c.Awake", "c.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(j.Take(), (Lines{"c.OnDisable"}));
+    parent.SetActive(true);
+    EXPECT_EQ(j.Take(), (Lines{"c.OnEnable"})) << "Awake runs once";
+}
+
+TEST(ObjectLifecycle, DisabledComponentGetsNoUpdates) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("A");
+    auto& rec = object.AddComponent<Recorder>(j, "a");
+    rec.SetEnabled(false);
+    j.Take();
+    engine.Step(0.016);
+    EXPECT_TRUE(j.Take().empty());
+    rec.SetEnabled(true);
+    engine.Step(0.016);
+    EXPECT_EQ(j.Take(), (Lines{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(ObjectLifecycle, HandleReadsAbsentAfterDestruction) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("A");
+    auto& rec = object.AddComponent<Recorder>(j, "a");
+    Ref<GameObject> objectRef = object.ref();
+    Ref<Recorder> recRef = rec.SelfRef<Recorder>();
+    engine.Destroy(object);
+    EXPECT_TRUE(objectRef) << "still there until the end of the frame";
+    EXPECT_TRUE(rec.destroyRequested());
+    engine.Step(0.016);
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(recRef.get(), nullptr);
+}
+
+TEST(ObjectLifecycle, DestroyComponentKeepsObject) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("A");
+    auto& rec = object.AddComponent<Recorder>(j, "a");
+    engine.Destroy(rec);
+    engine.Step(0.016);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine.Find("A"), &object);
+}
+
+TEST(ObjectLifecycle, SelfDestroyInAwakeStopsEnable) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    auto& second = engine.activeScene().CreateObject("Second");
+    second.SetActive(false);
+    auto& r = second.AddComponent<Recorder>(j, "s");
+    r.onAwake = [&] { engine.Destroy(second); };
+    second.SetActive(true);
+    EXPECT_EQ(j.Take(), (Lines{"s.Awake"}));
+    engine.Step(0.016);
+    EXPECT_EQ(engine.Find("Second"), nullptr);
+}
+
+TEST(ObjectLifecycle, HierarchyFindAndReparent) {
+    Engine engine;
+    auto& root = engine.activeScene().CreateObject("Canvas");
+    auto& panel = root.CreateChild("Panel");
+    auto& title = panel.CreateChild("Title");
+    EXPECT_EQ(engine.Find("Canvas/Panel/Title"), &title);
+    EXPECT_EQ(title.Path(), "Canvas/Panel/Title");
+    title.SetParent(&root);
+    EXPECT_EQ(engine.Find("Canvas/Title"), &title);
+    EXPECT_EQ(title.GetSiblingIndex(), 1);
+    title.SetAsFirstSibling();
+    EXPECT_EQ(root.children().front().get(), &title);
+    root.SetParent(&title);  // a cycle is refused
+    EXPECT_EQ(root.parent(), nullptr);
+}
+
+TEST(ObjectLifecycle, PauseAndResumeReachActiveComponents) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    engine.activeScene().CreateObject("A").AddComponent<Recorder>(j, "a");
+    j.Take();
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(j.Take(), (Lines{"a.Pause", "a.Resume"}));
+}
+
+TEST(ObjectLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    struct Spawner : Component {
+        Journal* j;
+        bool done = false;
+        void Update() override {
+            if (done)
+                return;
+            done = true;
+            gameObject().AddComponent<Recorder>(*j, "late");
+        }
+    };
+    auto& s = engine.activeScene().CreateObject("S").AddComponent<Spawner>();
+    s.j = &j;
+    engine.Step(0.016);
+    EXPECT_EQ(j.Take(), (Lines{"late.Awake", "late.OnEnable"})) << "no updates before Start";
+    engine.Step(0.016);
+    auto lines = j.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "late.Start");
+}
+
+}  // namespace
+}  // namespace el::test
