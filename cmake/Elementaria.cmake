@@ -50,9 +50,10 @@ function(el_test NAME)
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${NAME} PRIVATE ${EL_WARNINGS})
   target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # One label per program (a list would be taken apart by the property call).
   set(labels unit)
   if(ARG_THREADS)
-    list(APPEND labels threads)
+    set(labels threads)
   endif()
   gtest_discover_tests(${NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
