@@ -67,6 +67,10 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+bool Abandoned(const HttpClient::Request& request) {
+    return request.state->cancelled.load(std::memory_order_relaxed) || request.options.stop.stop_requested();
+}
+
 bool IsTransportFailure(HttpError error) {
     return error == HttpError::Network || error == HttpError::Timeout || error == HttpError::Status;
 }
@@ -100,7 +104,7 @@ void PostProgress(Active& active) {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& active = *static_cast<Active*>(user);
     std::size_t bytes = size * count;
-    if (active.request->state->cancelled.load(std::memory_order_relaxed))
+    if (Abandoned(*active.request))
         return 0;
     if (active.response.bytesReceived + bytes > active.request->options.maxBodyBytes) {
         active.tooLarge = true;
@@ -152,7 +156,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 int OnTransferInfo(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
     auto& active = *static_cast<Active*>(user);
     auto& state = *active.request->state;
-    if (state.cancelled.load(std::memory_order_relaxed))
+    if (Abandoned(*active.request))
         return 1;
     if (downloadTotal > 0 && static_cast<std::uint64_t>(downloadTotal) != state.total.load()) {
         state.total.store(static_cast<std::uint64_t>(downloadTotal));
@@ -260,7 +264,7 @@ private:
     }
 
     void Begin(std::unique_ptr<Request> request) {
-        if (request->state->cancelled.load())
+        if (Abandoned(*request))
             return;
         auto active = std::make_unique<Active>();
         active->request = std::move(request);
@@ -346,7 +350,7 @@ private:
 
     void DropCancelled() {
         std::erase_if(active_, [this](std::unique_ptr<Active>& active) {
-            if (!active->request->state->cancelled.load())
+            if (!Abandoned(*active->request))
                 return false;
             curl_multi_remove_handle(multi_.get(), active->easy.get());
             Discard(*active);
@@ -363,7 +367,7 @@ private:
         std::unique_ptr<Active> active = std::move(*it);
         active_.erase(it);
         curl_multi_remove_handle(multi_.get(), easy);
-        if (active->request->state->cancelled.load()) {
+        if (Abandoned(*active->request)) {
             Discard(*active);
             return;
         }
@@ -457,6 +461,7 @@ private:
 
     // Forget a transfer without a word to its owner; a partial download goes too.
     void Discard(Active& active) {
+        active.request->state->cancelled.store(true);
         active.file.reset();
         if (!active.partPath.empty()) {
             std::error_code error;
@@ -469,7 +474,7 @@ private:
             Discard(active);
         queue_.Post([state = active.request->state, options = active.request->options,
                      response = std::move(active.response)] {
-            if (state->cancelled.load() || state->finished)
+            if (state->cancelled.load() || state->finished || options.stop.stop_requested())
                 return;
             state->finished = true;
             state->onProgress = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,7 @@ struct HttpOptions {
     std::size_t maxBodyBytes = std::size_t{16} << 20;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string tag = "HTTP request";  // names the request in log lines, in place of its address
+    std::stop_token stop;              // a stop request cancels the transfer like HttpTransfer::Cancel
 };
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
