@@ -1,0 +1,60 @@
+#include "platform/store/wal_checkpointer.h"
+
+#include <sqlite3.h>
+
+#include "platform/core/log.h"
+
+namespace el {
+
+WalCheckpointer::WalCheckpointer(const std::filesystem::path& database, int thresholdPages)
+    : thresholdPages_(thresholdPages) {
+    int rc = connection_.Open(database, false);
+    if (rc != SQLITE_OK) {
+        Log::Warning("Checkpoint connection could not open, checkpoints stay on the main thread: " +
+                     ResultCodeText(rc));
+        connection_.Close();
+        return;
+    }
+    // A connection only checkpoints once it has seen the file is in log mode.
+    std::string mode;
+    if (connection_.QueryText("PRAGMA journal_mode", mode) != SQLITE_OK || mode != "wal") {
+        Log::Warning(
+            "Checkpoint connection does not see a write-ahead log, checkpoints stay on the main thread: " +
+            mode);
+        connection_.Close();
+        return;
+    }
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void WalCheckpointer::Request() {
+    {
+        std::lock_guard lock(mutex_);
+        if (requested_)
+            return;
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void WalCheckpointer::Run(std::stop_token stop) {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [this] { return requested_; }))
+                return;
+            requested_ = false;
+        }
+        int logFrames = 0;
+        int copiedFrames = 0;
+        int rc = sqlite3_wal_checkpoint_v2(connection_.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                           &logFrames, &copiedFrames);
+        if (rc == SQLITE_OK && logFrames >= 0) {
+            completed_.fetch_add(1, std::memory_order_acq_rel);
+        } else if ((rc & 0xff) != SQLITE_BUSY) {
+            Log::Warning("Save store checkpoint failed: " + connection_.ErrorMessage());
+        }
+    }
+}
+
+}  // namespace el

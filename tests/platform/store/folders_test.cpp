@@ -1,0 +1,140 @@
+#include "platform/store/folders.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "tests/platform/store/store_test_support.h"
+
+namespace el {
+namespace {
+
+using test::TempDir;
+
+struct FolderCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::vector<std::string> existing;  // folders under the scratch root that exist
+    std::string executable;             // relative to the scratch root
+    std::string expectedPackage;        // relative to the scratch root
+    std::string expectedData;           // relative to the scratch root unless it starts with '/'
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FoldersTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FoldersTest, Resolves) {
+    const auto& c = GetParam();
+    TempDir root;
+    auto rooted = [&](std::string text) {
+        const std::string marker = "{root}";
+        if (auto at = text.find(marker); at != std::string::npos)
+            text.replace(at, marker.size(), root.Path().string());
+        return text;
+    };
+    for (const auto& folder : c.existing)
+        std::filesystem::create_directories(root / folder);
+
+    FolderEnvironment environment;
+    environment.executable = root / c.executable;
+    if (c.xdg)
+        environment.xdgDataHome = rooted(*c.xdg);
+    if (c.home)
+        environment.home = rooted(*c.home);
+    environment.sourceAssets = root / "src" / "assets";
+    std::vector<std::string> args;
+    for (const auto& arg : c.args)
+        args.push_back(rooted(arg));
+    std::vector<std::string_view> views(args.begin(), args.end());
+
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    auto folders = Folders::Resolve(views, environment);
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(folders.PackageDir(), (root / c.expectedPackage).lexically_normal());
+    EXPECT_EQ(folders.DataDir(), std::filesystem::path(rooted(c.expectedData)).lexically_normal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
+                         ::testing::Values(FolderCase{"assets_next_to_binary",
+                                                      {},
+                                                      "{root}/xdg",
+                                                      "{root}/home",
+                                                      {"bin/assets", "share/elementaria"},
+                                                      "bin/elementaria",
+                                                      "bin/assets",
+                                                      "{root}/xdg/elementaria"},
+                                           FolderCase{"installed_share_folder",
+                                                      {},
+                                                      std::nullopt,
+                                                      "{root}/home",
+                                                      {"share/elementaria"},
+                                                      "bin/elementaria",
+                                                      "share/elementaria",
+                                                      "{root}/home/.local/share/elementaria"},
+                                           FolderCase{"source_tree_fallback",
+                                                      {},
+                                                      "",
+                                                      "{root}/home",
+                                                      {"src/assets"},
+                                                      "build/elementaria",
+                                                      "src/assets",
+                                                      "{root}/home/.local/share/elementaria"},
+                                           FolderCase{"relative_xdg_is_ignored",
+                                                      {},
+                                                      "relative/data",
+                                                      "{root}/home",
+                                                      {"bin/assets"},
+                                                      "bin/elementaria",
+                                                      "bin/assets",
+                                                      "{root}/home/.local/share/elementaria"},
+                                           FolderCase{"command_line_wins",
+                                                      {"--fullscreen", "--package-dir", "{root}/pkg",
+                                                       "--data-dir={root}/data"},
+                                                      "{root}/xdg",
+                                                      "{root}/home",
+                                                      {"bin/assets", "pkg"},
+                                                      "bin/elementaria",
+                                                      "pkg",
+                                                      "{root}/data"},
+                                           FolderCase{"option_without_value_is_ignored",
+                                                      {"--data-dir"},
+                                                      "{root}/xdg",
+                                                      "{root}/home",
+                                                      {"bin/assets"},
+                                                      "bin/elementaria",
+                                                      "bin/assets",
+                                                      "{root}/xdg/elementaria"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Folders, DataFolderIsCreatedOnDemand) {
+    TempDir root;
+    std::vector<std::string> args = {"--data-dir", (root / "a" / "b").string()};
+    std::vector<std::string_view> views(args.begin(), args.end());
+    auto folders = Folders::Resolve(views, FolderEnvironment{});
+    EXPECT_FALSE(std::filesystem::exists(root / "a"));
+    ASSERT_TRUE(folders.CreateDataDir());
+    EXPECT_TRUE(std::filesystem::is_directory(root / "a" / "b"));
+    EXPECT_EQ(folders.SaveStoreFile(), root / "a" / "b" / "save.db");
+}
+
+TEST(Folders, RelativeCommandLineFolderIsMadeAbsolute) {
+    std::vector<std::string_view> args = {"--data-dir", "some/data"};
+    auto folders = Folders::Resolve(args, FolderEnvironment{});
+    EXPECT_TRUE(folders.DataDir().is_absolute());
+    EXPECT_EQ(folders.DataDir(), (std::filesystem::current_path() / "some" / "data").lexically_normal());
+}
+
+TEST(Folders, MissingOptionValueIsAnError) {
+    std::vector<std::string_view> args = {"--package-dir"};
+    LogCapture log;
+    Folders::Resolve(args, FolderEnvironment{});
+    EXPECT_TRUE(log.Contains("Missing folder after option: --package-dir", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace el
