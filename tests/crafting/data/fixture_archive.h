@@ -1,0 +1,44 @@
+#pragma once
+// The small recipe fixture packed the way the game ships it, with whatever damage a test needs.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "crafting/data/recipe_store.h"
+
+namespace el::test {
+
+std::filesystem::path FixtureDir();
+
+// Entry name ("data/chunks/chunk-1.json") to new content, or nullopt to leave the entry out.
+using FixtureChanges = std::map<std::string, std::optional<std::string>>;
+void WriteFixtureArchive(const std::filesystem::path& archive, const FixtureChanges& changes = {});
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class MemoryCache : public CacheRecord {
+public:
+    bool IsCachedData() override { return cached; }
+    std::string CachedStamp() override { return stamp; }
+    void SaveCached(bool c, const std::string& s) override {
+        cached = c;
+        stamp = s;
+    }
+    bool cached = false;
+    std::string stamp;
+};
+
+std::string ReadFile(const std::filesystem::path& file);
+
+}  // namespace el::test

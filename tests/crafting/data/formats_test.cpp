@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "crafting/data/chunk.h"
+#include "crafting/data/chunk_table.h"
+#include "crafting/data/element_key.h"
+#include "crafting/data/index_table.h"
+
+namespace el {
+namespace {
+
+TEST(ElementKey, NumbersAndChunks) {
+    struct Case {
+        const char* key;
+        std::int32_t number;
+        std::int32_t chunk;
+    };
+    const Case cases[] = {{"A", 0, 0}, {"=", 63, 0},  {"BA", 64, 0},         {"Bk", 100, 1},
+                          {"B", 1, 0}, {"E", 4, 0},   {"===", 262143, 2621}, {"odt", 165741, 1657},
+                          {"", 0, 0},  {"Bj", 99, 0}, {"DI", 200, 2},        {"AB", 1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyNumber(c.key), c.number) << c.key;
+        EXPECT_EQ(GetChunk(c.key), c.chunk) << c.key;
+    }
+    // A character outside the alphabet counts as -1, and the floor goes below zero.
+    EXPECT_EQ(KeyNumber("?"), -1);
+    EXPECT_EQ(GetChunk("?"), -1);
+}
+
+TEST(ElementKey, CodesKeepTextsApart) {
+    const auto b = ElementKey::Parse("B");
+    const auto ab = ElementKey::Parse("AB");
+    ASSERT_TRUE(b && ab);
+    EXPECT_NE(*b, *ab);
+    EXPECT_EQ(b->Number(), ab->Number());
+    EXPECT_EQ(ab->Text(), "AB");
+    EXPECT_EQ(ElementKey::Parse("")->Text(), "");
+    EXPECT_TRUE(ElementKey::Parse("")->Empty());
+    EXPECT_FALSE(ElementKey::Parse("B:1"));
+    EXPECT_FALSE(ElementKey::Parse("BBBBB"));
+    for (std::uint32_t n : {1u, 63u, 64u, 100u, 4095u, 4096u, 165741u, 262143u}) {
+        const std::string key = KeyFromNumber(n);
+        EXPECT_EQ(static_cast<std::uint32_t>(KeyNumber(key)), n);
+        EXPECT_EQ(ElementKey::Parse(key)->Chunk(), GetChunk(key)) << key;
+    }
+}
+
+std::optional<IndexTable> ParseIndex(std::string_view text, std::string* error = nullptr) {
+    return IndexTable::Parse(json::PaddedText::Copy(text), error);
+}
+
+TEST(IndexTable, KeepsFileOrderAndReadsEveryField) {
+    const auto table = ParseIndex(
+        R"({"B":["💧","Water",1,"",""],"C":["🔥","Fire",null,"",""],"A":["♨️","Steam \"hot\"",2,"B","C",7],)"
+        R"("Bk":[null,null,3,"A","B"]})");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->Count(), 4u);
+    EXPECT_EQ(table->At(0).key.Text(), "B");
+    EXPECT_EQ(table->At(1).key.Text(), "C");
+    EXPECT_EQ(table->At(2).key.Text(), "A");
+    std::vector<std::string> order;
+    for (const ElementView e : *table)
+        order.push_back(e.key.Text());
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "C", "A", "Bk"}));
+
+    EXPECT_EQ(table->Get("A"), (ElementData{"♨️", "Steam \"hot\"", 2, "B", "C"}));
+    EXPECT_EQ(table->Get("C"), (ElementData{"🔥", "Fire", std::nullopt, "", ""}));
+    EXPECT_EQ(table->Get("Bk"), (ElementData{"", "", 3, "A", "B"}));
+    EXPECT_TRUE(table->Find("B")->IsBase());
+    EXPECT_TRUE(table->Find("C")->IsBase());
+    EXPECT_FALSE(table->Find("A")->IsBase());
+    EXPECT_FALSE(table->Contains("D"));
+    EXPECT_FALSE(table->Contains("AB"));  // not the same text as "B"
+    EXPECT_EQ(table->LastChunk(), 1);
+}
+
+TEST(IndexTable, AnyBadEntryFailsTheWholeIndex) {
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"B":["a","b",1,"",""])"},
+        {"not an object", R"([["a","b",1,"",""]])"},
+        {"value not an array", R"({"B":"Water"})"},
+        {"four items", R"({"B":["a","b",1,""]})"},
+        {"cost a text", R"({"B":["a","b","1","",""]})"},
+        {"cost out of range", R"({"B":["a","b",1e12,"",""]})"},
+        {"name a number", R"({"B":["a",5,1,"",""]})"},
+        {"key outside the alphabet", R"({"B?":["a","b",1,"",""]})"},
+        {"parent outside the alphabet", R"({"B":["a","b",1,"x y",""]})"},
+        {"key given twice", R"({"B":["a","b",1,"",""],"B":["c","d",1,"",""]})"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseIndex(c.text, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(ElementDataConverter, WritingIsNotImplemented) {
+    std::string error;
+    EXPECT_FALSE(ElementDataConverter::Write(ElementData{}, &error));
+    EXPECT_EQ(error, "not implemented");
+}
+
+std::optional<Chunk> ParseChunk(std::string_view text) {
+    json::Reader reader;
+    return Chunk::Parse(json::PaddedText::Copy(text), reader);
+}
+
+ElementKey K(std::string_view text) {
+    return *ElementKey::Parse(text);
+}
+
+TEST(Chunk, SplitsValuesInOrder) {
+    const auto chunk =
+        ParseChunk(R"({"B":"","C":"C:1F","D":"C:1F:2D:1G","E":"B:1H:2B:1J","F":"Q:2R:1S:1T"})");
+    ASSERT_TRUE(chunk);
+    EXPECT_TRUE(chunk->Find(K("B"))->to.empty());
+    ASSERT_EQ(chunk->Find(K("C"))->to.size(), 1u);
+    const auto d = chunk->Find(K("D"))->to;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].partner, K("C"));
+    EXPECT_EQ(d[0].result, K("F"));
+    EXPECT_EQ(d[1].partner, K("D"));
+    EXPECT_EQ(d[1].result, K("G"));
+
+    EXPECT_EQ(chunk->Lookup(K("D"), K("D")), K("G"));
+    EXPECT_EQ(chunk->Lookup(K("E"), K("B")), K("H"));  // the first entry of a partner wins
+    EXPECT_EQ(chunk->Lookup(K("D"), K("B")), std::nullopt);
+    EXPECT_EQ(chunk->Lookup(K("B"), K("C")), std::nullopt);
+    EXPECT_EQ(chunk->Lookup(K("Z"), K("C")), std::nullopt);  // no member: a miss
+    EXPECT_EQ(chunk->Lookup(K("F"), K("Q")), std::nullopt);  // an entry without a result
+    EXPECT_EQ(chunk->Lookup(K("F"), K("R")), K("S"));        // items past the second are not read
+}
+
+TEST(Chunk, LaterMemberOfTheSameKeyWins) {
+    const auto chunk = ParseChunk(R"({"B":"C:1F","C":"","B":"C:1G"})");
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(chunk->ElementCount(), 2u);
+    EXPECT_EQ(chunk->Lookup(K("B"), K("C")), K("G"));
+}
+
+TEST(Chunk, ValuesThatAreNotTextsFailTheChunk) {
+    for (const char* text :
+         {R"({"B":1})", R"({"B":["C:1F"]})", R"({"B":null})", R"(["B"])", R"({"B":"C:1F")"}) {
+        EXPECT_FALSE(ParseChunk(text)) << text;
+    }
+}
+
+TEST(ChunkTable, NamesAndPublishing) {
+    ChunkTable table(20);
+    auto chunk = ParseChunk(R"({"Bk":"B:1C"})");
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(table.State(17), ChunkState::Waiting);
+    EXPECT_TRUE(table.Publish(17, std::make_unique<const Chunk>(std::move(*chunk))));
+    EXPECT_TRUE(table.Contains("chunk-17"));
+    EXPECT_FALSE(table.Contains("chunk-017"));
+    EXPECT_FALSE(table.Contains("chunk-1"));
+    EXPECT_FALSE(table.Contains("chunk-"));
+    EXPECT_FALSE(table.Contains("chunk-17x"));
+    EXPECT_EQ(table.State(17), ChunkState::Published);
+    const Chunk* first = table.Find(17);
+    EXPECT_FALSE(table.Publish(17, std::make_unique<const Chunk>(*ParseChunk("{}"))));
+    EXPECT_EQ(table.Find(17), first);  // never replaced
+    table.MarkFailed(17);
+    EXPECT_EQ(table.State(17), ChunkState::Published);
+    table.MarkFailed(3);
+    EXPECT_EQ(table.State(3), ChunkState::Failed);
+    EXPECT_EQ(table.Find(25), nullptr);
+    EXPECT_EQ(ChunkTable::Name(17), "chunk-17");
+}
+
+}  // namespace
+}  // namespace el
