@@ -31,21 +31,18 @@ using WriteHandle = std::unique_ptr<archive, WriteFree>;
 // emoji name would be lost, so readers switch their own thread to UTF-8 while they work.
 class Utf8ThreadLocale {
 public:
-    Utf8ThreadLocale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {
-        if (utf8_)
-            previous_ = uselocale(utf8_);
+    Utf8ThreadLocale() {
+        // Made once and kept: glibc's locale loading is not safe to repeat from several threads.
+        static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8) previous_ = uselocale(utf8);
     }
     ~Utf8ThreadLocale() {
-        if (utf8_) {
-            uselocale(previous_);
-            freelocale(utf8_);
-        }
+        if (previous_) uselocale(previous_);
     }
     Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
     Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
 
 private:
-    locale_t utf8_;
     locale_t previous_ = nullptr;
 };
 
