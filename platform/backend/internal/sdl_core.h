@@ -1,0 +1,51 @@
+#pragma once
+// Shared SDL state of one backend. Only platform/backend's own sources include this.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/texture.h"
+
+namespace el::backend::internal {
+
+// Alive while the SDL renderer is; textures hold a weak reference so a texture outliving the
+// renderer is not destroyed twice.
+struct RendererToken {
+    SDL_Renderer* renderer = nullptr;
+};
+
+struct TextureData {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::weak_ptr<RendererToken> owner;
+
+    TextureData(SDL_Texture* t, int w, int h, std::weak_ptr<RendererToken> o)
+        : texture(t), width(w), height(h), owner(std::move(o)) {}
+    ~TextureData();
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+    bool alive() const { return texture && !owner.expired(); }
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The SDL texture of a handle, or null when the handle is empty or the renderer is gone.
+inline SDL_Texture* Sdl(const Texture& t) {
+    const auto& d = t.data();
+    return d && d->alive() ? d->texture : nullptr;
+}
+
+// Uploads a surface as a blended, linearly filtered texture.
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface);
+
+// A surface in the one pixel layout the backend composes in (ARGB8888), converting when needed.
+SurfacePtr ToArgb(SDL_Surface* surface);
+
+std::string SdlError();
+
+}  // namespace el::backend::internal

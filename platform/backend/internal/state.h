@@ -1,0 +1,51 @@
+#pragma once
+// The backend's SDL objects, shared by the window, the renderer and the caches.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/internal/sdl_core.h"
+#include "platform/backend/pixel_image.h"
+#include "platform/backend/renderer.h"
+#include "platform/backend/window.h"
+
+namespace el::backend::internal {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    std::shared_ptr<RendererToken> token;  // the only owner; textures watch it
+    WindowOptions options;
+    std::string rendererName;
+    bool hardware = false;
+    Insets safeInsets;
+
+    WindowState() = default;
+    ~WindowState();
+    WindowState(const WindowState&) = delete;
+    WindowState& operator=(const WindowState&) = delete;
+    SDL_Renderer* renderer() const { return token ? token->renderer : nullptr; }
+};
+
+struct TargetLevel {
+    Texture target;  // empty: the screen
+    std::vector<SDL_Rect> clips;
+};
+
+struct RendererState {
+    std::shared_ptr<WindowState> window;
+    std::vector<TargetLevel> levels;  // levels[0] is the screen
+    FrameStats stats;
+    Texture white;
+    bool keepLastFrame = false;
+    PixelImage lastFrame;
+    RenderTarget scratch;                                   // mask compositing
+    SDL_BlendMode keepInsideBlend = SDL_BLENDMODE_INVALID;  // custom modes where the GPU has them
+    SDL_BlendMode cutOutBlend = SDL_BLENDMODE_INVALID;
+};
+
+// Creates the window and renderer per the options; null (after an error log line) on failure.
+std::shared_ptr<WindowState> CreateWindowState(const WindowOptions& options);
+
+}  // namespace el::backend::internal

@@ -1,0 +1,569 @@
+#include "platform/backend/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/backend/internal/state.h"
+#include "platform/core/log.h"
+
+namespace el::backend {
+namespace {
+
+SDL_BlendMode ToSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Modulate:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Blend:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color ToSdl(Color c) {
+    Rgba8 v = c.ToRgba8();
+    return {v.r, v.g, v.b, v.a};
+}
+
+SDL_Rect ToSdl(const RectI& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+SDL_Rect SourceRect(const Texture& texture, const RectF& src) {
+    if (src.Empty())
+        return {0, 0, texture.width(), texture.height()};
+    RectI s = src.Snapped();
+    return {s.x, s.y, s.w, s.h};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out))
+        out = {a.x, a.y, 0, 0};
+    return out;
+}
+
+// Bounding box of a rectangle turned about its pivot.
+RectF RotatedBounds(const RectF& r, float degrees, Vec2 pivot) {
+    if (degrees == 0)
+        return r;
+    float rad = degrees * static_cast<float>(M_PI) / 180.0f;
+    float c = std::cos(rad), s = std::sin(rad);
+    float px = r.x + pivot.x * r.w, py = r.y + pivot.y * r.h;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto [x, y] : std::array<std::pair<float, float>, 4>{
+             {{r.x, r.y}, {r.Right(), r.y}, {r.x, r.Bottom()}, {r.Right(), r.Bottom()}}}) {
+        float dx = x - px, dy = y - py;
+        float rx = px + dx * c - dy * s, ry = py + dx * s + dy * c;
+        minX = std::min(minX, rx);
+        maxX = std::max(maxX, rx);
+        minY = std::min(minY, ry);
+        maxY = std::max(maxY, ry);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+struct Rotation {
+    float c = 1, s = 0, px = 0, py = 0;
+    Rotation(const RectF& dst, float degrees, Vec2 pivot) {
+        float rad = degrees * static_cast<float>(M_PI) / 180.0f;
+        c = std::cos(rad);
+        s = std::sin(rad);
+        px = dst.x + pivot.x * dst.w;
+        py = dst.y + pivot.y * dst.h;
+    }
+    Vec2 operator()(float x, float y) const {
+        float dx = x - px, dy = y - py;
+        return {px + dx * c - dy * s, py + dx * s + dy * c};
+    }
+};
+
+}  // namespace
+
+Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std::move(state)) {
+    state_->levels.assign(1, internal::TargetLevel{});
+    internal::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (pixel) {
+        SDL_FillRect(pixel.get(), nullptr, 0xFFFFFFFFu);
+        state_->white = internal::MakeTexture(state_->window->token, pixel.get());
+    }
+    // Masks compose on the GPU where custom blend modes exist; the software renderer has none.
+    if (SDL_Texture* w = internal::Sdl(state_->white); w && state_->window->hardware) {
+        SDL_BlendMode keep = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
+                                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        SDL_BlendMode cut = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        if (SDL_SetTextureBlendMode(w, keep) == 0 && SDL_SetTextureBlendMode(w, cut) == 0) {
+            state_->keepInsideBlend = keep;
+            state_->cutOutBlend = cut;
+        }
+        SDL_SetTextureBlendMode(w, SDL_BLENDMODE_BLEND);
+    }
+}
+
+Renderer::~Renderer() = default;
+
+namespace {
+
+SDL_Renderer* R(const internal::RendererState& s) {
+    return s.window->renderer();
+}
+
+internal::TargetLevel& Top(internal::RendererState& s) {
+    return s.levels.back();
+}
+
+bool TopBroken(const internal::RendererState& s) {
+    return s.levels.size() > 1 && !s.levels.back().target.valid();
+}
+
+SDL_Rect OutputRect(const internal::RendererState& s) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(s.window->renderer(), &w, &h);
+    return {0, 0, w, h};
+}
+
+// The area draws can reach now: the clip in force, or the whole output.
+SDL_Rect VisibleArea(internal::RendererState& s) {
+    auto& level = Top(s);
+    return level.clips.empty() ? OutputRect(s) : level.clips.back();
+}
+
+// False (and counted) when a draw with these bounds can't show anything.
+bool Visible(internal::RendererState& s, const RectF& bounds) {
+    if (TopBroken(s))
+        return false;
+    SDL_Rect area = VisibleArea(s);
+    RectF a{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+            static_cast<float>(area.h)};
+    if (area.w <= 0 || area.h <= 0 || !a.Overlaps(bounds)) {
+        ++s.stats.culled;
+        return false;
+    }
+    return true;
+}
+
+void ApplyClip(internal::RendererState& s) {
+    auto& level = Top(s);
+    if (level.clips.empty())
+        SDL_RenderSetClipRect(R(s), nullptr);
+    else
+        SDL_RenderSetClipRect(R(s), &level.clips.back());
+}
+
+void PrepareTexture(SDL_Texture* t, const DrawOptions& o) {
+    Rgba8 c = o.tint.ToRgba8();
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_SetTextureBlendMode(t, ToSdl(o.blend));
+}
+
+void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex> vertices,
+              std::span<const int> indices, SDL_BlendMode blend) {
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        v[i].position = {vertices[i].position.x, vertices[i].position.y};
+        v[i].color = ToSdl(vertices[i].color);
+        v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+    }
+    SDL_SetRenderDrawBlendMode(R(s), blend);
+    if (t)
+        SDL_SetTextureBlendMode(t, blend);
+    SDL_RenderGeometry(R(s), t, v.data(), static_cast<int>(v.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    ++s.stats.drawCalls;
+}
+
+}  // namespace
+
+Vec2 Renderer::outputSize() const {
+    SDL_Rect r = OutputRect(*state_);
+    return {static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+void Renderer::BeginFrame(Color clear) {
+    if (state_->levels.size() > 1)
+        Log::Warning("Render targets were left pushed at the end of a frame: " +
+                     std::to_string(state_->levels.size() - 1));
+    state_->levels.assign(1, internal::TargetLevel{});
+    SDL_SetRenderTarget(R(*state_), nullptr);
+    SDL_RenderSetClipRect(R(*state_), nullptr);
+    state_->stats = {};
+    Clear(clear);
+}
+
+void Renderer::Clear(Color color) {
+    if (TopBroken(*state_))
+        return;
+    Rgba8 c = color.ToRgba8();
+    SDL_SetRenderDrawColor(R(*state_), c.r, c.g, c.b, c.a);
+    SDL_RenderClear(R(*state_));
+    ++state_->stats.drawCalls;
+}
+
+void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
+    if ((blend == BlendMode::Blend || blend == BlendMode::Add) && color.a <= 0)
+        return;
+    if (!Visible(*state_, rect))
+        return;
+    Rgba8 c = color.ToRgba8();
+    SDL_Rect r = ToSdl(rect.Snapped());
+    SDL_SetRenderDrawBlendMode(R(*state_), ToSdl(blend));
+    SDL_SetRenderDrawColor(R(*state_), c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(R(*state_), &r);
+    ++state_->stats.drawCalls;
+}
+
+void Renderer::FillRect(const RectF& rect, Color color, const DrawOptions& options) {
+    Color c{color.r * options.tint.r, color.g * options.tint.g, color.b * options.tint.b,
+            color.a * options.tint.a};
+    if (options.rotation == 0) {
+        FillRect(rect, c, options.blend);
+        return;
+    }
+    if (!Visible(*state_, RotatedBounds(rect, options.rotation, options.pivot)))
+        return;
+    Rotation rot(rect, options.rotation, options.pivot);
+    std::array<Vertex, 4> v{{{rot(rect.x, rect.y), c, {}},
+                             {rot(rect.Right(), rect.y), c, {}},
+                             {rot(rect.Right(), rect.Bottom()), c, {}},
+                             {rot(rect.x, rect.Bottom()), c, {}}}};
+    static constexpr std::array<int, 6> kQuad{0, 1, 2, 0, 2, 3};
+    Geometry(*state_, nullptr, v, kQuad, ToSdl(options.blend));
+}
+
+void Renderer::DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options) {
+    DrawTexture(texture, RectF{}, dst, options);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF& dst,
+                           const DrawOptions& options) {
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t || dst.Empty() || options.tint.a <= 0)
+        return;
+    if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
+        return;
+    PrepareTexture(t, options);
+    SDL_Rect s = SourceRect(texture, src);
+    if (options.rotation == 0 && !options.flipX && !options.flipY) {
+        SDL_Rect d = ToSdl(dst.Snapped());
+        SDL_RenderCopy(R(*state_), t, &s, &d);
+    } else {
+        SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        SDL_FPoint center{options.pivot.x * dst.w, options.pivot.y * dst.h};
+        int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(R(*state_), t, &s, &d, options.rotation, &center,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    ++state_->stats.drawCalls;
+}
+
+void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const NineSlice& slice,
+                             const RectF& dst, const DrawOptions& options) {
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t || dst.Empty() || options.tint.a <= 0)
+        return;
+    if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
+        return;
+    RectF src = srcRect.Empty()
+                    ? RectF{0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())}
+                    : srcRect;
+    const Insets& b = slice.border;
+    float dl = b.left * slice.borderScale, dr = b.right * slice.borderScale;
+    float dt = b.top * slice.borderScale, db = b.bottom * slice.borderScale;
+    // Borders wider than the destination shrink together, as corners can't overlap.
+    if (dl + dr > dst.w && dl + dr > 0) {
+        float f = dst.w / (dl + dr);
+        dl *= f;
+        dr *= f;
+    }
+    if (dt + db > dst.h && dt + db > 0) {
+        float f = dst.h / (dt + db);
+        dt *= f;
+        db *= f;
+    }
+    const std::array<float, 4> sx{src.x, src.x + b.left, src.Right() - b.right, src.Right()};
+    const std::array<float, 4> sy{src.y, src.y + b.top, src.Bottom() - b.bottom, src.Bottom()};
+    const std::array<float, 4> dx{dst.x, dst.x + dl, dst.Right() - dr, dst.Right()};
+    const std::array<float, 4> dy{dst.y, dst.y + dt, dst.Bottom() - db, dst.Bottom()};
+    PrepareTexture(t, options);
+
+    if (options.rotation == 0) {
+        std::array<int, 4> ix{}, iy{};
+        for (int i = 0; i < 4; ++i) {
+            ix[i] = static_cast<int>(std::lround(dx[i]));
+            iy[i] = static_cast<int>(std::lround(dy[i]));
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (row == 1 && col == 1 && !slice.fillCenter)
+                    continue;
+                SDL_Rect d{ix[col], iy[row], ix[col + 1] - ix[col], iy[row + 1] - iy[row]};
+                SDL_Rect s{static_cast<int>(std::lround(sx[col])), static_cast<int>(std::lround(sy[row])),
+                           static_cast<int>(std::lround(sx[col + 1] - sx[col])),
+                           static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
+                if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0)
+                    continue;
+                SDL_RenderCopy(R(*state_), t, &s, &d);
+                ++state_->stats.drawCalls;
+            }
+        }
+        return;
+    }
+    // Turned: one mesh of the 4x4 grid of corners.
+    Rotation rot(dst, options.rotation, options.pivot);
+    float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    std::array<Vertex, 16> v;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            v[row * 4 + col] = {rot(dx[col], dy[row]), options.tint, {sx[col] / tw, sy[row] / th}};
+    std::vector<int> idx;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !slice.fillCenter)
+                continue;
+            int a = row * 4 + col;
+            idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+        }
+    }
+    Geometry(*state_, t, v, idx, ToSdl(options.blend));
+}
+
+void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices,
+                            std::span<const int> indices, BlendMode blend) {
+    if (vertices.empty())
+        return;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    if (!Visible(*state_, {minX, minY, std::max(maxX - minX, 1.0f), std::max(maxY - minY, 1.0f)}))
+        return;
+    SDL_Texture* t = internal::Sdl(texture);
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    Geometry(*state_, t, vertices, indices, ToSdl(blend));
+}
+
+void Renderer::PushClip(const RectF& rect) {
+    auto& level = Top(*state_);
+    SDL_Rect r = ToSdl(rect.Snapped());
+    r.w = std::max(0, r.w);
+    r.h = std::max(0, r.h);
+    SDL_Rect clip = Intersect(r, level.clips.empty() ? OutputRect(*state_) : level.clips.back());
+    level.clips.push_back(clip);
+    ApplyClip(*state_);
+}
+
+void Renderer::PopClip() {
+    auto& level = Top(*state_);
+    if (level.clips.empty()) {
+        Log::Error("Clip popped with none pushed: 0");
+        return;
+    }
+    level.clips.pop_back();
+    ApplyClip(*state_);
+}
+
+std::optional<RectF> Renderer::currentClip() const {
+    const auto& level = state_->levels.back();
+    if (level.clips.empty())
+        return std::nullopt;
+    const SDL_Rect& c = level.clips.back();
+    return RectF{static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                 static_cast<float>(c.h)};
+}
+
+RenderTarget Renderer::CreateRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("Render target size is not positive: " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return {};
+    }
+    SDL_Texture* t =
+        SDL_CreateTexture(R(*state_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Error("Render target could not be created: " + internal::SdlError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    RenderTarget target(
+        Texture(std::make_shared<internal::TextureData>(t, width, height, state_->window->token)));
+    // Fresh target textures hold whatever memory they got; start them transparent.
+    SDL_Texture* previous = SDL_GetRenderTarget(R(*state_));
+    SDL_SetRenderTarget(R(*state_), t);
+    SDL_SetRenderDrawColor(R(*state_), 0, 0, 0, 0);
+    SDL_RenderClear(R(*state_));
+    SDL_SetRenderTarget(R(*state_), previous);
+    ApplyClip(*state_);
+    return target;
+}
+
+void Renderer::PushTarget(const RenderTarget& target) {
+    internal::TargetLevel level;
+    level.target = target.texture();
+    state_->levels.push_back(level);
+    SDL_Texture* t = internal::Sdl(target.texture());
+    if (!t) {
+        Log::Error("Render target is not valid: draws into it are dropped");
+        return;
+    }
+    SDL_SetRenderTarget(R(*state_), t);
+    SDL_RenderSetClipRect(R(*state_), nullptr);
+}
+
+void Renderer::PopTarget() {
+    if (state_->levels.size() <= 1) {
+        Log::Error("Render target popped with none pushed: 0");
+        return;
+    }
+    state_->levels.pop_back();
+    SDL_SetRenderTarget(R(*state_), internal::Sdl(Top(*state_).target));
+    ApplyClip(*state_);
+}
+
+namespace {
+
+std::vector<Uint32> ReadArgb(internal::RendererState& s, const SDL_Rect& r) {
+    std::vector<Uint32> px(static_cast<std::size_t>(r.w) * r.h);
+    if (SDL_RenderReadPixels(R(s), &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) != 0)
+        Log::Error("Pixels could not be read: " + internal::SdlError());
+    return px;
+}
+
+}  // namespace
+
+void Renderer::ApplyMask(const RenderTarget& target, const Texture& mask, const RectF& src, const RectF& dst,
+                         MaskMode mode) {
+    SDL_Texture* tt = internal::Sdl(target.texture());
+    SDL_Texture* mt = internal::Sdl(mask);
+    if (!tt || !mt) {
+        Log::Error("Mask or target is not valid: mask skipped");
+        return;
+    }
+    SDL_Rect bounds{0, 0, target.width(), target.height()};
+    SDL_Rect r = Intersect(ToSdl(dst.Snapped()), bounds);
+    SDL_Rect s = SourceRect(mask, src);
+    PushTarget(target);
+    if (mode == MaskMode::KeepInside) {
+        // Nothing of the target survives outside the mask's rectangle.
+        const std::array<RectF, 4> bands{
+            {{0, 0, static_cast<float>(bounds.w), static_cast<float>(r.y)},
+             {0, static_cast<float>(r.y + r.h), static_cast<float>(bounds.w),
+              static_cast<float>(bounds.h - r.y - r.h)},
+             {0, static_cast<float>(r.y), static_cast<float>(r.x), static_cast<float>(r.h)},
+             {static_cast<float>(r.x + r.w), static_cast<float>(r.y),
+              static_cast<float>(bounds.w - r.x - r.w), static_cast<float>(r.h)}}};
+        for (const RectF& band : bands)
+            if (!band.Empty())
+                FillRect(band, Color::Clear(), BlendMode::None);
+    }
+    if (r.w <= 0 || r.h <= 0) {
+        PopTarget();
+        return;
+    }
+    SDL_BlendMode gpu = mode == MaskMode::KeepInside ? state_->keepInsideBlend : state_->cutOutBlend;
+    SDL_Rect d = ToSdl(dst.Snapped());
+    if (gpu != SDL_BLENDMODE_INVALID) {
+        SDL_SetTextureColorMod(mt, 255, 255, 255);
+        SDL_SetTextureAlphaMod(mt, 255);
+        SDL_SetTextureBlendMode(mt, gpu);
+        SDL_RenderCopy(R(*state_), mt, &s, &d);
+        SDL_SetTextureBlendMode(mt, SDL_BLENDMODE_BLEND);
+        ++state_->stats.drawCalls;
+        PopTarget();
+        return;
+    }
+    // Software: draw the mask alone into a scratch target, then combine alphas on the CPU.
+    if (state_->scratch.width() != r.w || state_->scratch.height() != r.h)
+        state_->scratch = CreateRenderTarget(r.w, r.h);
+    SDL_Texture* st = internal::Sdl(state_->scratch.texture());
+    if (!st) {
+        PopTarget();
+        return;
+    }
+    SDL_SetRenderTarget(R(*state_), st);
+    SDL_RenderSetClipRect(R(*state_), nullptr);
+    SDL_SetRenderDrawColor(R(*state_), 0, 0, 0, 0);
+    SDL_RenderClear(R(*state_));
+    SDL_Rect local{d.x - r.x, d.y - r.y, d.w, d.h};
+    SDL_SetTextureColorMod(mt, 255, 255, 255);
+    SDL_SetTextureAlphaMod(mt, 255);
+    SDL_SetTextureBlendMode(mt, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(R(*state_), mt, &s, &local);
+    std::vector<Uint32> maskPx = ReadArgb(*state_, SDL_Rect{0, 0, r.w, r.h});
+    SDL_SetRenderTarget(R(*state_), tt);
+    std::vector<Uint32> px = ReadArgb(*state_, r);
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        Uint32 m = maskPx[i] >> 24;
+        Uint32 keep = mode == MaskMode::KeepInside ? m : 255 - m;
+        Uint32 a = ((px[i] >> 24) * keep + 127) / 255;
+        px[i] = (px[i] & 0x00FFFFFFu) | (a << 24);
+    }
+    SDL_UpdateTexture(tt, &r, px.data(), r.w * 4);
+    state_->stats.drawCalls += 2;
+    PopTarget();
+}
+
+PixelImage Renderer::ReadPixels(const RectI& area) const {
+    SDL_Rect out = OutputRect(*state_);
+    SDL_Rect r = area.Empty() ? out : Intersect(ToSdl(area), out);
+    if (r.w <= 0 || r.h <= 0)
+        return {};
+    PixelImage image(r.w, r.h);
+    if (SDL_RenderReadPixels(R(*state_), &r, SDL_PIXELFORMAT_RGBA32, image.data(), image.pitch()) != 0) {
+        Log::Error("Frame could not be read back: " + internal::SdlError());
+        return {};
+    }
+    return image;
+}
+
+void Renderer::SetKeepLastFrame(bool keep) {
+    state_->keepLastFrame = keep;
+}
+const PixelImage& Renderer::lastFrame() const {
+    return state_->lastFrame;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path) const {
+    if (state_->keepLastFrame && !state_->lastFrame.empty())
+        return state_->lastFrame.SavePng(path);
+    return ReadPixels().SavePng(path);
+}
+
+void Renderer::Present() {
+    if (state_->levels.size() > 1) {
+        Log::Warning("Render targets were left pushed at present: " +
+                     std::to_string(state_->levels.size() - 1));
+        state_->levels.resize(1);
+        SDL_SetRenderTarget(R(*state_), nullptr);
+        ApplyClip(*state_);
+    }
+    if (state_->keepLastFrame)
+        state_->lastFrame = ReadPixels();
+    SDL_RenderPresent(R(*state_));
+}
+
+const FrameStats& Renderer::stats() const {
+    return state_->stats;
+}
+const Texture& Renderer::white() const {
+    return state_->white;
+}
+
+}  // namespace el::backend

@@ -1,0 +1,60 @@
+#pragma once
+// A headless backend on the game's own package, and helpers to look at its pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/core/log.h"
+
+namespace el::backend::testing {
+
+inline std::filesystem::path SourceDir() {
+    const char* s = std::getenv("EL_SOURCE_DIR");
+    return s ? std::filesystem::path(s) : std::filesystem::current_path();
+}
+
+inline std::filesystem::path PackageDir() {
+    return SourceDir() / "assets";
+}
+
+// Files tests write (PNGs to look at) go under the build tree.
+inline std::filesystem::path OutputDir() {
+    const char* b = std::getenv("EL_BINARY_DIR");
+    std::filesystem::path dir =
+        (b ? std::filesystem::path(b) : std::filesystem::temp_directory_path()) / "test-output" / "backend";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::unique_ptr<Backend> MakeHeadless(int width = 540, int height = 960, bool audio = false) {
+    BackendOptions options;
+    options.window.headless = true;
+    options.window.width = width;
+    options.window.height = height;
+    options.packageRoot = PackageDir();
+    options.audio = audio;
+    return Backend::Create(options);
+}
+
+// Saturation-like measure: how far a pixel's channels are apart (0 for any grey).
+inline int Chroma(Rgba8 c) {
+    int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo;
+}
+
+inline bool Near(Rgba8 a, Rgba8 b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+}  // namespace el::backend::testing
+
+namespace el::backend {
+inline void PrintTo(const Rgba8& c, std::ostream* os) {
+    *os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace el::backend
