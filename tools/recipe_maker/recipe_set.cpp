@@ -136,6 +136,23 @@ std::optional<RecipeSet> ReadCore(std::string_view text, std::string* error) {
         }
         set.recipes.push_back({ids[p1], ids[p2], ids[result]});
     }
+    // An extra recipe may reach an element in fewer steps: its cost is its depth, and its stored
+    // recipe the first one that reaches it that soon.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [p, q, r] : set.recipes) {
+            auto& e = set.elements[r];
+            if (!e.cost || !set.elements[p].cost || !set.elements[q].cost)
+                continue;
+            const int depth = std::max(*set.elements[p].cost, *set.elements[q].cost) + 1;
+            if (depth < *e.cost) {
+                e.cost = depth;
+                e.r1 = p;
+                e.r2 = q;
+                changed = true;
+            }
+        }
+    }
     set.coreCount = set.elements.size();
     return set;
 }

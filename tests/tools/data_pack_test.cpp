@@ -1,0 +1,46 @@
+#include "tools/data_packer/data_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/archive/seven_zip_extractor.h"
+
+namespace el::tools {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(DataPack, PacksTheIndexAndEveryChunk) {
+    const fs::path fixtures = fs::path(std::getenv("EL_SOURCE_DIR")) / "tests/crafting/data/fixtures";
+    std::random_device rd;
+    const fs::path temp = fs::temp_directory_path() / ("el-pack-" + std::to_string(rd()));
+    fs::create_directories(temp / "assets");
+    fs::copy(fixtures, temp / "assets", fs::copy_options::recursive);
+
+    PackSummary summary;
+    std::string error;
+    ASSERT_TRUE(PackData(temp / "assets", temp / "data.7z", {.level = 1}, summary, &error)) << error;
+    EXPECT_EQ(summary.entries, 6u);  // two folders, the index and three chunks
+    EXPECT_EQ(CountArchiveEntries(temp / "data.7z"), 6);
+    std::atomic<int> progress{0};
+    ASSERT_EQ(ExtractArchive(temp / "data.7z", temp / "out", progress), ExtractResult::Ok);
+    EXPECT_EQ(Read(temp / "out/data/index.json"), Read(fixtures / "index.json"));
+    EXPECT_EQ(Read(temp / "out/data/chunks/chunk-1.json"), Read(fixtures / "chunks/chunk-1.json"));
+
+    fs::remove(temp / "assets/chunks/chunk-1.json");
+    EXPECT_FALSE(PackData(temp / "assets", temp / "data.7z", {}, summary, &error));
+    EXPECT_NE(error.find("chunk-1.json"), std::string::npos);
+    fs::remove_all(temp);
+}
+
+}  // namespace
+}  // namespace el::tools
