@@ -38,8 +38,9 @@ Co<> AwaitPending(Async<std::string> pending, Journal* j) {
     j->Add(value);
 }
 
-Co<> AwaitLongWork(Engine* engine, std::atomic<bool>* sawStop) {
-    auto work = RunInBackground(*engine, [sawStop](std::stop_token stop) {
+Co<> AwaitLongWork(Engine* engine, std::atomic<bool>* started, std::atomic<bool>* sawStop) {
+    auto work = RunInBackground(*engine, [started, sawStop](std::stop_token stop) {
+        started->store(true);
         for (int i = 0; i < 2000 && !stop.stop_requested(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         sawStop->store(stop.stop_requested());
@@ -88,8 +89,11 @@ TEST_F(Tasks, PendingResultResolvedFromMainQueue) {
 }
 
 TEST_F(Tasks, OwnerDestroyedStopsTheWork) {
+    std::atomic<bool> started{false};
     std::atomic<bool> sawStop{false};
-    owner.StartCoroutine(AwaitLongWork(&engine, &sawStop));
+    owner.StartCoroutine(AwaitLongWork(&engine, &started, &sawStop));
+    for (int i = 0; i < 5000 && !started.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(started.load());
     engine.StepFrames(2);
     engine.Destroy(owner.gameObject());
     engine.StepFrames(2);
