@@ -23,6 +23,7 @@ class LocalHttpServer {
 public:
     LocalHttpServer() {
         server_.set_keep_alive_timeout(1);
+        server_.set_tcp_nodelay(true);  // otherwise every reply waits out a delayed ACK
         port_ = server_.bind_to_any_port("127.0.0.1");
     }
     ~LocalHttpServer() { Stop(); }
