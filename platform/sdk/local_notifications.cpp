@@ -156,6 +156,19 @@ void LocalNotifications::CancelAllScheduled() {
     Save();
 }
 
+void LocalNotifications::Cancel(int id) {
+    calls_.Add("Cancel", {{"id", id}});
+    std::erase_if(scheduled_, [id](auto& item) { return item.id == id; });
+    std::erase_if(displayed_, [id](auto& item) { return item.id == id; });
+    Save();
+}
+
+void LocalNotifications::CancelScheduledOn(const std::string& channelId) {
+    calls_.Add("CancelScheduledOn", {{"channel", channelId}});
+    std::erase_if(scheduled_, [&](auto& item) { return item.channel == channelId; });
+    Save();
+}
+
 int LocalNotifications::Update() {
     auto now = clock_();
     int shown = 0;

@@ -72,6 +72,10 @@ public:
     void CancelAll();
     void CancelAllDisplayed();
     void CancelAllScheduled();
+    // One notification (scheduled or on display), or every scheduled one of a channel, so two
+    // reminder systems can each clear only their own.
+    void Cancel(int id);
+    void CancelScheduledOn(const std::string& channelId);
     const std::vector<ScheduledNotification>& Scheduled() const { return scheduled_; }
     const std::vector<ScheduledNotification>& Displayed() const { return displayed_; }
 

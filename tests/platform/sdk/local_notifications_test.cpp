@@ -121,6 +121,22 @@ TEST_F(NotificationsTest, CancelAllShownOrScheduled) {
     }
 }
 
+TEST_F(NotificationsTest, CancelOneOrOneChannelLeavesTheRest) {
+    auto notifications = Make();
+    notifications->RegisterChannel(Reminders());
+    notifications->RegisterChannel(
+        {"channel_id", "Default Channel", "Generic notifications", NotificationImportance::High});
+    auto first = notifications->Schedule({"Game 1", "B", now_ + 24h}, "channel_id");
+    notifications->Schedule({"Game 2", "B", now_ + 48h}, "channel_id");
+    notifications->Schedule({"Framework", "B", now_ + 20h}, "notify_daily_reminder");
+    notifications->Cancel(*first);
+    ASSERT_EQ(notifications->Scheduled().size(), 2u);
+    notifications->CancelScheduledOn("notify_daily_reminder");
+    ASSERT_EQ(notifications->Scheduled().size(), 1u);
+    EXPECT_EQ(notifications->Scheduled()[0].notification.title, "Game 2");
+    EXPECT_EQ(File()["scheduled"].size(), 1u);
+}
+
 TEST_F(NotificationsTest, ScheduleSurvivesARestartAndPassedOnesShowAtStart) {
     {
         auto notifications = Make();
