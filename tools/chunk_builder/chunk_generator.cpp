@@ -44,9 +44,13 @@ std::uint32_t NextUnit(std::string_view s, std::size_t& i, std::uint32_t& pendin
     return cp;
 }
 
-struct Positions {
-    std::uint32_t first, second, result;
-};
+// GCC 12 at -O3 warns falsely on chains of string additions; appending avoids them.
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const auto part : parts)
+        out.append(part);
+    return out;
+}
 
 }  // namespace
 
@@ -104,8 +108,8 @@ bool ChunkGenerator::GenerateData(const IndexTable& index, std::string_view reco
         }
         if (count < 3) {
             if (error)
-                *error = "record " + std::to_string(number) + " has fewer than three fields: \"" +
-                         std::string(record) + "\"";
+                *error = Concat(
+                    {"record ", std::to_string(number), " has fewer than three fields: \"", record, "\""});
             return false;
         }
         std::uint32_t p[3];
@@ -113,8 +117,8 @@ bool ChunkGenerator::GenerateData(const IndexTable& index, std::string_view reco
             const auto at = index.PositionOf(fields[k]);
             if (!at) {
                 if (error)
-                    *error = "record " + std::to_string(number) + " names a key not in the index: \"" +
-                             std::string(fields[k]) + "\"";
+                    *error = Concat({"record ", std::to_string(number), " names a key not in the index: \"",
+                                     fields[k], "\""});
                 return false;
             }
             p[k] = static_cast<std::uint32_t>(*at);
@@ -220,7 +224,8 @@ bool ChunkGenerator::WriteChunks(const IndexTable& index, const Data& data, cons
     std::string text;
     std::string value;
     for (const std::int32_t chunk : groupOrder) {
-        text = "{";
+        text.clear();
+        text.push_back('{');
         for (const auto position : groups[chunk]) {
             value.clear();
             if (!EncodeElement(position, data.items[position], index, value, error))
