@@ -160,11 +160,18 @@ void ApplyClip(internal::RendererState& s) {
         SDL_RenderSetClipRect(R(s), &level.clips.back());
 }
 
-void PrepareTexture(SDL_Texture* t, const DrawOptions& o) {
+// Blending an opaque picture changes nothing but costs time in software.
+SDL_BlendMode EffectiveBlend(bool opaque, const DrawOptions& o) {
+    if (opaque && o.blend == BlendMode::Blend && o.tint.ToRgba8().a == 255)
+        return SDL_BLENDMODE_NONE;
+    return ToSdl(o.blend);
+}
+
+void PrepareTexture(SDL_Texture* t, const DrawOptions& o, bool opaque = false) {
     Rgba8 c = o.tint.ToRgba8();
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    SDL_SetTextureBlendMode(t, ToSdl(o.blend));
+    SDL_SetTextureBlendMode(t, EffectiveBlend(opaque, o));
 }
 
 void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex> vertices,
@@ -252,9 +259,11 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
         return;
     if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
         return;
-    PrepareTexture(t, options);
     SDL_Rect s = SourceRect(texture, src);
-    if (options.rotation == 0 && !options.flipX && !options.flipY) {
+    const bool axisAligned = options.rotation == 0 && !options.flipX && !options.flipY;
+    // Turned pictures leave transparent corners, so only unturned ones may skip blending.
+    PrepareTexture(t, options, axisAligned && texture.data()->opaque);
+    if (axisAligned) {
         SDL_Rect d = ToSdl(dst.Snapped());
         SDL_RenderCopy(R(*state_), t, &s, &d);
     } else {
@@ -313,7 +322,24 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
                            static_cast<int>(std::lround(sy[row + 1] - sy[row]))};
                 if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0)
                     continue;
-                SDL_RenderCopy(R(*state_), t, &s, &d);
+                internal::RegionInfo region = texture.data()->Region(s);
+                if (region.uniform && (d.w > s.w || d.h > s.h)) {
+                    // A flat stretch (the middle of a panel) is a plain fill.
+                    Color c = Color::FromRgba8((region.argb >> 16) & 0xFF, (region.argb >> 8) & 0xFF,
+                                               region.argb & 0xFF, region.argb >> 24);
+                    Color tinted{c.r * options.tint.r, c.g * options.tint.g, c.b * options.tint.b,
+                                 c.a * options.tint.a};
+                    Rgba8 v = tinted.ToRgba8();
+                    SDL_BlendMode mode = EffectiveBlend(v.a == 255, options);
+                    if (mode == SDL_BLENDMODE_BLEND && v.a == 0)
+                        continue;
+                    SDL_SetRenderDrawBlendMode(R(*state_), mode);
+                    SDL_SetRenderDrawColor(R(*state_), v.r, v.g, v.b, v.a);
+                    SDL_RenderFillRect(R(*state_), &d);
+                } else {
+                    SDL_SetTextureBlendMode(t, EffectiveBlend(region.opaque, options));
+                    SDL_RenderCopy(R(*state_), t, &s, &d);
+                }
                 ++state_->stats.drawCalls;
             }
         }

@@ -55,7 +55,7 @@ Texture TextureCache::LoadFile(std::string_view path, int width, int height) {
     }
     Texture texture;
     if (surface)
-        texture = internal::MakeTexture(window_->token, surface.get());
+        texture = internal::MakeTexture(window_->token, surface.get(), true);
     if (!texture)
         Log::Error("Picture could not be loaded: " + file + ": " + internal::SdlError());
     entries_.emplace(std::move(key), texture);
@@ -69,7 +69,7 @@ Texture TextureCache::LoadFromMemory(std::span<const std::byte> bytes, std::stri
             surface.reset(IMG_Load_RW(rw, 1));
         }
     }
-    Texture texture = surface ? internal::MakeTexture(window_->token, surface.get()) : Texture{};
+    Texture texture = surface ? internal::MakeTexture(window_->token, surface.get(), true) : Texture{};
     if (!texture)
         Log::Error("Picture data could not be decoded: " + std::string(label) + ": " +
                    (bytes.empty() ? std::string("no bytes") : internal::SdlError()));
@@ -82,7 +82,7 @@ Texture TextureCache::FromPixels(const PixelImage& image) {
     internal::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.data()),
                                                                     image.width(), image.height(), 32,
                                                                     image.pitch(), SDL_PIXELFORMAT_RGBA32));
-    return internal::MakeTexture(window_->token, surface.get());
+    return internal::MakeTexture(window_->token, surface.get(), true);
 }
 
 void TextureCache::Clear() {

@@ -19,7 +19,27 @@ TextureData::~TextureData() {
         SDL_DestroyTexture(texture);
 }
 
-Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface) {
+RegionInfo TextureData::Region(const SDL_Rect& r) {
+    if (pixels.empty() || r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width ||
+        r.y + r.h > height)
+        return {};
+    std::uint64_t key = (static_cast<std::uint64_t>(r.x) << 48) | (static_cast<std::uint64_t>(r.y) << 32) |
+                        (static_cast<std::uint64_t>(r.w) << 16) | static_cast<std::uint64_t>(r.h);
+    if (auto it = regions.find(key); it != regions.end())
+        return it->second;
+    RegionInfo info{true, true, pixels[static_cast<std::size_t>(r.y) * width + r.x]};
+    for (int y = r.y; y < r.y + r.h && (info.opaque || info.uniform); ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            Uint32 p = pixels[static_cast<std::size_t>(y) * width + x];
+            info.opaque = info.opaque && (p >> 24) == 0xFF;
+            info.uniform = info.uniform && p == info.argb;
+        }
+    }
+    regions.emplace(key, info);
+    return info;
+}
+
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
     if (!token || !surface)
         return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(token->renderer, surface);
@@ -27,7 +47,29 @@ Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* su
         return {};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return Texture(std::make_shared<TextureData>(t, surface->w, surface->h, token));
+    auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        data->opaque = true;
+    } else if (SurfacePtr argb = ToArgb(surface)) {
+        // Opaque pictures (backgrounds) are copied without blending, which the software renderer
+        // does several times faster.
+        const bool keep = keepPixels && argb->w * argb->h <= 512 * 512;
+        if (keep)
+            data->pixels.reserve(static_cast<std::size_t>(argb->w) * argb->h);
+        bool opaque = true;
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) {
+                opaque = opaque && (row[x] >> 24) == 0xFF;
+                if (keep)
+                    data->pixels.push_back(row[x]);
+            }
+        }
+        data->opaque = opaque;
+    }
+    return Texture(std::move(data));
 }
 
 SurfacePtr ToArgb(SDL_Surface* surface) {

@@ -2,8 +2,11 @@
 // Shared SDL state of one backend. Only platform/backend's own sources include this.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/texture.h"
 
@@ -15,11 +18,24 @@ struct RendererToken {
     SDL_Renderer* renderer = nullptr;
 };
 
+// What a rectangle of a picture holds, for the software renderer's fast paths.
+struct RegionInfo {
+    bool opaque = false;   // every pixel fully opaque: copy without blending
+    bool uniform = false;  // every pixel the same: a plain fill draws it
+    Uint32 argb = 0;
+};
+
 struct TextureData {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     std::weak_ptr<RendererToken> owner;
+    bool opaque = false;
+    std::vector<Uint32> pixels;  // ARGB copy of small art, empty otherwise
+    std::unordered_map<std::uint64_t, RegionInfo> regions;
+
+    // Analysed once per rectangle; unknown (no pixel copy) reads as neither opaque nor uniform.
+    RegionInfo Region(const SDL_Rect& r);
 
     TextureData(SDL_Texture* t, int w, int h, std::weak_ptr<RendererToken> o)
         : texture(t), width(w), height(h), owner(std::move(o)) {}
@@ -40,8 +56,10 @@ inline SDL_Texture* Sdl(const Texture& t) {
     return d && d->alive() ? d->texture : nullptr;
 }
 
-// Uploads a surface as a blended, linearly filtered texture.
-Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface);
+// Uploads a surface as a blended, linearly filtered texture. With keepPixels, small pictures keep a
+// CPU copy so sliced drawing can find flat regions.
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface,
+                    bool keepPixels = false);
 
 // A surface in the one pixel layout the backend composes in (ARGB8888), converting when needed.
 SurfacePtr ToArgb(SDL_Surface* surface);

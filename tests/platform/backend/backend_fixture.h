@@ -30,9 +30,18 @@ inline std::filesystem::path OutputDir() {
     return dir;
 }
 
+// EL_BACKEND_TEST_WINDOW=1 (under a display, e.g. xvfb-run) opens a real window with the hardware
+// renderer instead, to check that it draws what the headless renderer draws.
+inline bool InWindow() {
+    const char* w = std::getenv("EL_BACKEND_TEST_WINDOW");
+    return w && *w == '1';
+}
+
 inline std::unique_ptr<Backend> MakeHeadless(int width = 540, int height = 960, bool audio = false) {
     BackendOptions options;
-    options.window.headless = true;
+    options.window.headless = !InWindow();
+    options.window.resizable = false;
+    options.window.vsync = false;
     options.window.width = width;
     options.window.height = height;
     options.packageRoot = PackageDir();
