@@ -1,0 +1,79 @@
+#pragma once
+// The player's whole record, saved as one value under "UserData" and rewritten after every change.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace el {
+
+struct UserData {
+    // One owned explore theme with the elements found in it.
+    struct UnlockedExploreData {
+        std::string themeID;
+        std::vector<std::string> unlockedElements = StartingElements();
+
+        UnlockedExploreData() = default;
+        explicit UnlockedExploreData(std::string id) : themeID(std::move(id)) {}
+
+        // The four keys every theme starts with.
+        static std::vector<std::string> StartingElements() { return {"A", "B", "C", "D"}; }
+        friend bool operator==(const UnlockedExploreData&, const UnlockedExploreData&) = default;
+
+    private:
+        friend struct UserData;
+        friend void from_json(const nlohmann::json& json, UnlockedExploreData& entry);
+        bool listMissing_ = false;  // the stored entry had no element list; CheckNullableObject mends it
+    };
+
+    std::string userName = "Player";
+    std::int32_t userAge = 10;
+    std::int32_t currentCoin = 0;
+    std::int32_t currentTicket = 0;
+    bool isFirstTimeOpen = true;
+    std::int32_t dailyElementCount = 0;
+    std::int32_t mergeCount = 0;
+    bool isRated = false;
+    std::string languageID = "01";
+    std::vector<std::string> unlockedElements = StartingElements();
+    std::vector<UnlockedExploreData> unlockedExploreDatas;
+    // Kept with their defaults; the sound, music and haptics switches have their own save keys.
+    bool isMusicOn = true;
+    bool isSoundOn = true;
+    bool isVibrateOn = true;
+    bool isDarkMode = false;
+
+    // The four keys the main game starts with.
+    static std::vector<std::string> StartingElements() { return {"B", "C", "D", "E"}; }
+
+    bool HasElement(std::string_view elementID) const;
+    bool HasExploreTheme(std::string_view themeID) const;
+    // The first entry with this id, or nullptr.
+    UnlockedExploreData* GetExploreData(std::string_view themeID);
+    const UnlockedExploreData* GetExploreData(std::string_view themeID) const;
+    // Appends the key to the theme's entry unless the entry is missing or holds it; does not save.
+    void AddExploreElement(std::string_view themeID, std::string_view elementID);
+
+    // Gives lists that were missing in the stored record their starting contents: the main list
+    // "B" "C" "D" "E", the theme list empty, each theme entry's list "A" "B" "C" "D". Does not save.
+    void CheckNullableObject();
+
+    friend bool operator==(const UserData& a, const UserData& b);
+
+private:
+    friend void from_json(const nlohmann::json& json, UserData& data);
+    bool elementsMissing_ = false;
+    bool exploreMissing_ = false;
+};
+
+// The stored form: one JSON object with the fields above under their own names, in order.
+void to_json(nlohmann::json& json, const UserData::UnlockedExploreData& entry);
+void from_json(const nlohmann::json& json, UserData::UnlockedExploreData& entry);
+void to_json(nlohmann::json& json, const UserData& data);
+// A field that is absent keeps its default; a null list is marked for CheckNullableObject and a
+// null text reads as empty; a field of the wrong kind or out of range throws (the record is damaged).
+void from_json(const nlohmann::json& json, UserData& data);
+
+}  // namespace el
