@@ -450,6 +450,10 @@ TextImage TextRenderer::Render(std::string_view text, const TextStyle& style, Co
     if (!block.lines.empty() && block.width > 0) {
         internal::SurfacePtr surface = fonts_->Compose(block, style, color, align);
         image.texture = internal::MakeTexture(window_->token, surface.get());
+        if (!image.texture)
+            Log::Warning(
+                "Text block could not become a texture: " + std::to_string(static_cast<int>(block.width)) +
+                "x" + std::to_string(static_cast<int>(block.height)) + " " + internal::SdlError());
         image.width = static_cast<float>(image.texture.width());
         image.height = static_cast<float>(image.texture.height());
     } else {

@@ -194,3 +194,34 @@ TEST(TextFonts, EmojiFallBackToTextFontWhenTheEmojiFontIsMissing) {
 
 }  // namespace
 }  // namespace el::backend
+
+namespace el::backend {
+namespace {
+
+using namespace testing;
+
+TEST(TextInput, OddTextsNeitherCrashNorVanish) {
+    auto backend = MakeHeadless(200, 200);
+    ASSERT_TRUE(backend);
+    TextRenderer& text = backend->text();
+    // Malformed UTF-8 from a damaged language file still draws the readable part.
+    TextImage bad = text.Render(std::string("Wa\xFFter\xC3", 7), TextStyle{20}, Color::Black());
+    EXPECT_TRUE(bad.texture);
+    EXPECT_GT(bad.width, text.Measure("Water", TextStyle{20}).width * 0.8f);
+    // Sizes out of range are clamped; control characters are dropped, tabs become spaces.
+    EXPECT_GT(text.Measure("x", TextStyle{0}).width, 0);
+    EXPECT_EQ(text.Measure("a\tb", TextStyle{20}).width, text.Measure("a b", TextStyle{20}).width);
+    EXPECT_EQ(text.Measure("a\x01"
+                           "b",
+                           TextStyle{20})
+                  .width,
+              text.Measure("ab", TextStyle{20}).width);
+    // Only spaces: kept as width, nothing to ink.
+    EXPECT_GT(text.Measure("   ", TextStyle{20}).width, 0);
+    // A zero-width wrap box means no wrapping, not an endless loop.
+    EXPECT_EQ(text.Measure("one two three", TextStyle{20}, 0).lines, 1);
+    EXPECT_EQ(text.Measure("one two three", TextStyle{20}, 1).lines, 11);
+}
+
+}  // namespace
+}  // namespace el::backend
