@@ -1,6 +1,7 @@
 #pragma once
 // The platform backend: window and renderer, pictures, text, input, audio and haptics, with
-// nothing of SDL showing. One backend at a time (SDL itself is process-wide).
+// nothing of SDL showing. One backend at a time (SDL itself is process-wide), used from the main
+// thread only.
 #include <filesystem>
 #include <memory>
 
