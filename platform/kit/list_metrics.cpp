@@ -6,9 +6,9 @@
 namespace el {
 
 void ListMetrics::Build(int rows, const std::function<double(int)>& size, double spacing,
-                        double paddingBefore, double paddingAfter, bool loop) {
+                        double paddingBefore, double paddingAfter, int loopCopies) {
     rows_ = std::max(rows, 0);
-    loop_ = loop && rows_ > 0;
+    copies_ = rows_ > 0 && loopCopies > 1 ? std::max(loopCopies, kMinLoopCopies) : 1;
     spacing_ = std::max(0.0, spacing);
     paddingBefore_ = std::max(0.0, paddingBefore);
     paddingAfter_ = std::max(0.0, paddingAfter);
@@ -28,8 +28,7 @@ void ListMetrics::Build(int rows, const std::function<double(int)>& size, double
 double ListMetrics::ContentSize() const {
     if (rows_ == 0)
         return paddingBefore_ + paddingAfter_;
-    int copies = loop_ ? kLoopCopies : 1;
-    return paddingBefore_ + period_ * copies - spacing_ + paddingAfter_;
+    return paddingBefore_ + period_ * copies_ - spacing_ + paddingAfter_;
 }
 
 double ListMetrics::CellStart(int cell) const {
@@ -52,9 +51,9 @@ int ListMetrics::CellAt(double position) const {
         return -1;
     double local = position - paddingBefore_;
     int copy = 0;
-    if (loop_ && period_ > 0) {
+    if (copies_ > 1 && period_ > 0) {
         copy = static_cast<int>(std::floor(local / period_));
-        copy = std::clamp(copy, 0, kLoopCopies - 1);
+        copy = std::clamp(copy, 0, copies_ - 1);
         local -= copy * period_;
     }
     // Last row whose start is at or before the position.

@@ -2,7 +2,8 @@
 // Where the rows of a recycling list lie along its scroll axis. Positions are doubles: 165,741 rows of
 // 86 units reach 14 million units, where a float no longer holds fractions. Rows may differ in size;
 // a prefix sum gives each row's start and a binary search the row at a position. A looping list is laid
-// out as three copies of its rows, so that the view can always be moved back into the middle copy.
+// out as several copies of its rows (three or more), so that the view can always be moved back into the
+// middle copy.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -11,17 +12,20 @@ namespace el {
 
 class ListMetrics {
 public:
-    static constexpr int kLoopCopies = 3;
+    static constexpr int kMinLoopCopies = 3;
 
-    // `size(row)` is asked once per row.
+    // `size(row)` is asked once per row. loopCopies 0 or 1: no looping; otherwise at least three.
     void Build(int rows, const std::function<double(int)>& size, double spacing, double paddingBefore,
-               double paddingAfter, bool loop);
+               double paddingAfter, int loopCopies = 0);
     void Clear() { *this = ListMetrics{}; }
 
     int rowCount() const { return rows_; }
-    // Laid-out cells: the rows, or three copies of them when looping.
-    int cellCount() const { return loop_ ? rows_ * kLoopCopies : rows_; }
-    bool looping() const { return loop_; }
+    // Laid-out cells: the rows, or every copy of them when looping.
+    int cellCount() const { return rows_ * copies_; }
+    bool looping() const { return copies_ > 1; }
+    int copies() const { return copies_; }
+    // The copy a looping list keeps its view on.
+    int middleCopy() const { return copies_ / 2; }
     double spacing() const { return spacing_; }
     double paddingBefore() const { return paddingBefore_; }
     double paddingAfter() const { return paddingAfter_; }
@@ -42,7 +46,7 @@ public:
 
 private:
     int rows_ = 0;
-    bool loop_ = false;
+    int copies_ = 1;
     double spacing_ = 0;
     double paddingBefore_ = 0;
     double paddingAfter_ = 0;

@@ -10,7 +10,7 @@ TEST(ListMetrics, UniformRowsOfTheWholeIndexKeepExactPositions) {
     ListMetrics m;
     int asked = 0;
     m.Build(
-        165741, [&](int) { return ++asked, 86.0; }, 0, 0, 0, false);
+        165741, [&](int) { return ++asked, 86.0; }, 0, 0, 0);
     EXPECT_EQ(asked, 165741);
     EXPECT_DOUBLE_EQ(m.ContentSize(), 165741.0 * 86);
     EXPECT_DOUBLE_EQ(m.CellStart(165740), 165740.0 * 86);
@@ -26,7 +26,7 @@ TEST(ListMetrics, VariableRowsWithSpacingAndPadding) {
     ListMetrics m;
     const double sizes[] = {10, 20, 30};
     m.Build(
-        3, [&](int i) { return sizes[i]; }, 5, 2, 3, false);
+        3, [&](int i) { return sizes[i]; }, 5, 2, 3);
     EXPECT_DOUBLE_EQ(m.ContentSize(), 2 + 10 + 5 + 20 + 5 + 30 + 3);
     EXPECT_DOUBLE_EQ(m.CellStart(0), 2);
     EXPECT_DOUBLE_EQ(m.CellStart(1), 17);
@@ -49,7 +49,7 @@ TEST(ListMetrics, VariableRowsWithSpacingAndPadding) {
 TEST(ListMetrics, LoopingLaysOutThreeCopies) {
     ListMetrics m;
     m.Build(
-        3, [](int) { return 100.0; }, 10, 0, 0, true);
+        3, [](int) { return 100.0; }, 10, 0, 0, 3);
     EXPECT_EQ(m.cellCount(), 9);
     EXPECT_DOUBLE_EQ(m.LoopPeriod(), 330);
     EXPECT_DOUBLE_EQ(m.ContentSize(), 3 * 330 - 10);
@@ -57,16 +57,24 @@ TEST(ListMetrics, LoopingLaysOutThreeCopies) {
     EXPECT_EQ(m.CellAt(330 + 150), 4);
     EXPECT_EQ(m.DataIndex(4), 1);
     EXPECT_EQ(m.DataIndex(8), 2);
+    EXPECT_EQ(m.middleCopy(), 1);
+    m.Build(
+        3, [](int) { return 100.0; }, 10, 0, 0, 2);  // fewer than three copies cannot wrap
+    EXPECT_EQ(m.copies(), 3);
+    m.Build(
+        3, [](int) { return 100.0; }, 10, 0, 0, 5);
+    EXPECT_EQ(m.middleCopy(), 2);
+    EXPECT_EQ(m.CellAt(4 * 330 + 5), 12);
 }
 
 TEST(ListMetrics, EmptyAndDamagedSizes) {
     ListMetrics m;
-    m.Build(0, nullptr, 0, 4, 4, true);
+    m.Build(0, nullptr, 0, 4, 4, 3);
     EXPECT_FALSE(m.looping());
     EXPECT_EQ(m.CellAt(10), -1);
     EXPECT_EQ(m.CellsIn(0, 100), (std::pair<int, int>{-1, -1}));
     m.Build(
-        2, [](int i) { return i == 0 ? -5.0 : std::nan(""); }, 0, 0, 0, false);
+        2, [](int i) { return i == 0 ? -5.0 : std::nan(""); }, 0, 0, 0);
     EXPECT_DOUBLE_EQ(m.ContentSize(), 0);
 }
 
