@@ -61,8 +61,13 @@ StoredCell ColumnCell(sqlite3_stmt* statement, int index) {
     }
 }
 
-int OnWalCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
-    static_cast<WalCheckpointer*>(checkpointer)->OnCommit(logPages);
+int OnWalCommit(void* checkpointer, sqlite3* db, const char* name, int logPages) {
+    auto* background = static_cast<WalCheckpointer*>(checkpointer);
+    if (background->OnCommit(logPages)) {
+        // Runs after the commit released its locks, so the thread's checkpoint can finish meanwhile.
+        background->WaitIdle();
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
     return SQLITE_OK;
 }
 

@@ -16,7 +16,9 @@ class SqliteConnection;
 class WalCheckpointer;
 
 struct SaveStoreOptions {
-    // Log size (in 4 KiB pages) that wakes a checkpoint.
+    // Log size (in 4 KiB pages) that wakes a background checkpoint. Saves back to back can keep the
+    // log from ever starting over; at four times this size the saving thread waits for the
+    // background checkpoint and runs one itself (a stall, but a bounded log).
     int checkpointPages = 1000;
     // Off: the commit that crosses checkpointPages checkpoints inline on the calling thread.
     bool backgroundCheckpoint = true;

@@ -37,6 +37,12 @@ void WalCheckpointer::Request() {
     wake_.notify_one();
 }
 
+void WalCheckpointer::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    requested_ = false;
+    idle_.wait(lock, [this] { return !running_; });
+}
+
 void WalCheckpointer::Run(std::stop_token stop) {
     for (;;) {
         {
@@ -44,6 +50,7 @@ void WalCheckpointer::Run(std::stop_token stop) {
             if (!wake_.wait(lock, stop, [this] { return requested_; }))
                 return;
             requested_ = false;
+            running_ = true;
         }
         int logFrames = 0;
         int copiedFrames = 0;
@@ -54,6 +61,11 @@ void WalCheckpointer::Run(std::stop_token stop) {
         } else if ((rc & 0xff) != SQLITE_BUSY) {
             Log::Warning("Save store checkpoint failed: " + connection_.ErrorMessage());
         }
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        idle_.notify_all();
     }
 }
 

@@ -25,10 +25,21 @@ public:
     bool Running() const { return thread_.joinable(); }
     // Asks for one passive checkpoint; cheap enough to call after every commit.
     void Request();
-    void OnCommit(int logPages) {
-        if (logPages >= thresholdPages_)
-            Request();
+    // Called by the writer after each commit with the log's size. Returns true when the log has
+    // outgrown the thread (saves back to back leave it no moment to catch up), so the writer
+    // should checkpoint inline once.
+    bool OnCommit(int logPages) {
+        if (logPages < thresholdPages_)
+            return false;
+        if (logPages >= thresholdPages_ * kInlineFactor)
+            return true;
+        Request();
+        return false;
     }
+    static constexpr int kInlineFactor = 4;
+    // Drops a pending request and waits for a running checkpoint to end, so the caller can take
+    // the checkpoint lock itself.
+    void WaitIdle();
     // Checkpoints finished so far.
     std::uint64_t Completed() const { return completed_.load(std::memory_order_acquire); }
 
@@ -39,7 +50,9 @@ private:
     SqliteConnection connection_;  // touched only by the thread once it runs
     std::mutex mutex_;
     std::condition_variable_any wake_;
+    std::condition_variable idle_;
     bool requested_ = false;
+    bool running_ = false;
     std::atomic<std::uint64_t> completed_{0};
     std::jthread thread_;
 };

@@ -34,13 +34,15 @@ std::uintmax_t FileSize(const std::filesystem::path& file) {
 TEST(WalCheckpoint, BackgroundCheckpointsKeepTheLogSmall) {
     TempDir dir;
     const auto file = dir / "save.db";
-    // Every commit asks for a checkpoint.
-    auto store = SaveStore::Open(file, {.checkpointPages = 1});
+    // Each save below writes about four pages: above this threshold, below the inline one.
+    auto store = SaveStore::Open(file, {.checkpointPages = 2});
+    ASSERT_TRUE(store->Save("UserData", BigPlayer()));
+    ASSERT_TRUE(store->Checkpoint());
     for (int i = 0; i < 80; ++i) {
         const auto before = store->BackgroundCheckpoints();
         // A first element of another length shifts the whole list: every page of the record changes.
         auto record = BigPlayer(i);
-        record.unlockedElements[0] = std::string(static_cast<std::size_t>(1 + i % 7), 'x');
+        record.unlockedElements[0] = std::string(static_cast<std::size_t>(2 + i % 7), 'x');
         ASSERT_TRUE(store->Save("UserData", record));
         ASSERT_TRUE(WaitFor([&] { return store->BackgroundCheckpoints() > before; })) << "no checkpoint ran";
     }
@@ -50,6 +52,23 @@ TEST(WalCheckpoint, BackgroundCheckpointsKeepTheLogSmall) {
     EXPECT_LT(FileSize(wal), 32u * 4096u) << FileSize(wal);
     store.reset();
     EXPECT_EQ(SaveStore::Open(file)->Load("UserData", PlayerRecord()).currentCoin, 79);
+}
+
+// Saves back to back give the thread no moment in which the log could start over; past four times
+// the threshold the saving thread folds the log itself, so it stays bounded.
+TEST(WalCheckpoint, BackToBackSavesStillKeepTheLogBounded) {
+    TempDir dir;
+    const auto file = dir / "save.db";
+    auto store = SaveStore::Open(file, {.checkpointPages = 16});
+    auto record = BigPlayer();
+    for (int i = 0; i < 300; ++i) {
+        record.unlockedElements[0] = std::string(static_cast<std::size_t>(2 + i % 7), 'x');
+        ASSERT_TRUE(store->Save("UserData", record));
+    }
+    auto wal = file;
+    wal += "-wal";
+    // Unchecked, the log would hold some 1200 pages by now.
+    EXPECT_LT(FileSize(wal), 96u * 4096u) << FileSize(wal);
 }
 
 // What the background thread copied is in the main file: a copy of that file alone, without the
