@@ -6,15 +6,14 @@
 namespace el {
 namespace {
 
-bool ReadText(json::Value& item, std::string_view& out) {
-    if (item.IsNull()) {
+bool Text(const json::Item& item, std::string_view& out) {
+    if (item.type == json::Type::Null) {
         out = {};
         return true;
     }
-    const auto text = item.String();
-    if (!text)
+    if (item.type != json::Type::String)
         return false;
-    out = *text;
+    out = item.text;
     return true;
 }
 
@@ -22,41 +21,36 @@ bool ReadText(json::Value& item, std::string_view& out) {
 
 std::optional<ElementDataConverter::Fields> ElementDataConverter::Read(json::Value& value,
                                                                        std::string* error) {
-    Fields fields;
-    int position = 0;
-    const char* why = nullptr;
-    const bool ok = value.ForEachItem([&](json::Value& item) {
-        switch (position++) {
-            case 0:
-                return ReadText(item, fields.emoji) || (why = "emoji is not a text", false);
-            case 1:
-                return ReadText(item, fields.name) || (why = "name is not a text", false);
-            case 2: {
-                if (item.IsNull())
-                    return true;
-                const auto number = item.Number();
-                if (!number || !std::isfinite(*number) ||
-                    *number < std::numeric_limits<std::int32_t>::min() ||
-                    *number > std::numeric_limits<std::int32_t>::max()) {
-                    why = "cost is neither null nor a 32-bit number";
-                    return false;
-                }
-                fields.cost = static_cast<std::int32_t>(*number);
-                return true;
-            }
-            case 3:
-                return ReadText(item, fields.r1) || (why = "first parent is not a text", false);
-            case 4:
-                return ReadText(item, fields.r2) || (why = "second parent is not a text", false);
-            default:
-                return true;  // later items carry nothing we read
-        }
-    });
-    if (!ok || position < 5) {
+    json::Item items[5];
+    const auto count = value.Items(items, 5);
+    auto fail = [&](const char* why) -> std::optional<Fields> {
         if (error)
-            *error = why ? why : (ok ? "fewer than five items" : "not an array");
+            *error = why;
         return std::nullopt;
+    };
+    if (!count)
+        return fail("not an array");
+    if (*count < 5)
+        return fail("fewer than five items");
+    Fields fields;
+    if (!Text(items[0], fields.emoji))
+        return fail("emoji is not a text");
+    if (!Text(items[1], fields.name))
+        return fail("name is not a text");
+    if (items[2].type == json::Type::Number) {
+        const double number = items[2].number;
+        if (!std::isfinite(number) || number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max()) {
+            return fail("cost is neither null nor a 32-bit number");
+        }
+        fields.cost = static_cast<std::int32_t>(number);
+    } else if (items[2].type != json::Type::Null) {
+        return fail("cost is neither null nor a 32-bit number");
     }
+    if (!Text(items[3], fields.r1))
+        return fail("first parent is not a text");
+    if (!Text(items[4], fields.r2))
+        return fail("second parent is not a text");
     return fields;
 }
 

@@ -11,86 +11,103 @@ ElementData ElementView::ToData() const {
     return ElementData{std::string(emoji), std::string(name), cost, r1.Text(), r2.Text()};
 }
 
-std::optional<IndexTable> IndexTable::Parse(const json::PaddedText& text, std::string* error) {
-    std::optional<IndexTable> table;
-    json::Reader reader;
-    std::string why;
-    const bool ok = reader.Parse(text, [&](json::Value& root) {
-        table = Read(root, &why);
-        return table.has_value();
-    });
-    if (!ok) {
-        if (error)
-            *error = why.empty() ? reader.Error() : why;
-        return std::nullopt;
+// Fills a table member by member; Finish sorts the key look-up and checks for duplicates.
+class IndexTable::Builder {
+public:
+    explicit Builder(std::size_t expected) {
+        table_.rows_.reserve(expected);
+        table_.text_.reserve(expected * 24);
     }
-    return table;
-}
 
-std::optional<IndexTable> IndexTable::Read(json::Value& object, std::string* error) {
-    IndexTable table;
-    std::string why;
-    if (object.GetType() != json::Type::Object) {
-        if (error)
-            *error = "the index is not a JSON object";
-        return std::nullopt;
-    }
-    const std::size_t count = object.Size().value_or(0);
-    table.rows_.reserve(count);
-    table.text_.reserve(count * 24);
-    const bool ok = object.ForEachMember([&](std::string_view keyText, json::Value& value) {
+    bool Add(std::string_view keyText, json::Value& value) {
         const auto key = ElementKey::Parse(keyText);
         if (!key || key->Empty()) {
-            why = "bad element key \"" + std::string(keyText) + "\"";
+            why_ = "bad element key \"" + std::string(keyText) + "\"";
             return false;
         }
         std::string fieldError;
         const auto fields = ElementDataConverter::Read(value, &fieldError);
         if (!fields) {
-            why = "element " + std::string(keyText) + ": " + fieldError;
+            why_ = "element " + std::string(keyText) + ": " + fieldError;
             return false;
         }
         const auto r1 = ElementKey::Parse(fields->r1);
         const auto r2 = ElementKey::Parse(fields->r2);
         if (!r1 || !r2) {
-            why = "element " + std::string(keyText) + ": a parent is not an element key";
+            why_ = "element " + std::string(keyText) + ": a parent is not an element key";
             return false;
         }
         constexpr std::size_t kMaxText = std::numeric_limits<std::uint16_t>::max();
         if (fields->emoji.size() > kMaxText || fields->name.size() > kMaxText ||
-            table.text_.size() + kMaxText * 2 > std::numeric_limits<std::uint32_t>::max()) {
-            why = "element " + std::string(keyText) + ": text too long";
+            table_.text_.size() + kMaxText * 2 > std::numeric_limits<std::uint32_t>::max()) {
+            why_ = "element " + std::string(keyText) + ": text too long";
             return false;
         }
-        table.rows_.push_back(Row{*key, *r1, *r2, fields->cost.value_or(0),
-                                  static_cast<std::uint32_t>(table.text_.size()),
-                                  static_cast<std::uint16_t>(fields->emoji.size()),
-                                  static_cast<std::uint16_t>(fields->name.size()), fields->cost.has_value()});
-        table.text_.append(fields->emoji);
-        table.text_.append(fields->name);
-        table.lastChunk_ = std::max(table.lastChunk_, key->Chunk());
+        table_.rows_.push_back(
+            Row{*key, *r1, *r2, fields->cost.value_or(0), static_cast<std::uint32_t>(table_.text_.size()),
+                static_cast<std::uint16_t>(fields->emoji.size()),
+                static_cast<std::uint16_t>(fields->name.size()), fields->cost.has_value()});
+        table_.text_.append(fields->emoji);
+        table_.text_.append(fields->name);
+        table_.lastChunk_ = std::max(table_.lastChunk_, key->Chunk());
         return true;
-    });
+    }
+
+    std::optional<IndexTable> Finish(std::string* error) {
+        IndexTable& t = table_;
+        t.rows_.shrink_to_fit();
+        t.text_.shrink_to_fit();
+        t.byKey_.resize(t.rows_.size());
+        for (std::uint32_t i = 0; i < t.byKey_.size(); ++i)
+            t.byKey_[i] = i;
+        std::sort(t.byKey_.begin(), t.byKey_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return t.rows_[a].key < t.rows_[b].key; });
+        const auto duplicate = std::adjacent_find(t.byKey_.begin(), t.byKey_.end(), [&](auto a, auto b) {
+            return t.rows_[a].key == t.rows_[b].key;
+        });
+        if (duplicate != t.byKey_.end()) {
+            if (error)
+                *error = "duplicate element key " + t.rows_[*duplicate].key.Text();
+            return std::nullopt;
+        }
+        return std::move(table_);
+    }
+
+    const std::string& Why() const { return why_; }
+
+private:
+    IndexTable table_;
+    std::string why_;
+};
+
+std::optional<IndexTable> IndexTable::Parse(const json::PaddedText& text, std::string* error) {
+    // About 47 bytes of file per element in the shipped index.
+    Builder builder(text.Size() / 40 + 16);
+    json::Reader reader;
+    const bool ok = reader.ParseObjectInSlices(
+        text, [&](std::string_view key, json::Value& value) { return builder.Add(key, value); });
     if (!ok) {
         if (error)
-            *error = why.empty() ? "the index is damaged" : why;
+            *error = builder.Why().empty() ? reader.Error() : builder.Why();
         return std::nullopt;
     }
-    table.text_.shrink_to_fit();
-    table.byKey_.resize(table.rows_.size());
-    for (std::uint32_t i = 0; i < table.byKey_.size(); ++i)
-        table.byKey_[i] = i;
-    std::sort(table.byKey_.begin(), table.byKey_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return table.rows_[a].key < table.rows_[b].key; });
-    const auto duplicate = std::adjacent_find(table.byKey_.begin(), table.byKey_.end(), [&](auto a, auto b) {
-        return table.rows_[a].key == table.rows_[b].key;
-    });
-    if (duplicate != table.byKey_.end()) {
+    return builder.Finish(error);
+}
+
+std::optional<IndexTable> IndexTable::Read(json::Value& object, std::string* error) {
+    if (object.GetType() != json::Type::Object) {
         if (error)
-            *error = "duplicate element key " + table.rows_[*duplicate].key.Text();
+            *error = "the index is not a JSON object";
         return std::nullopt;
     }
-    return table;
+    Builder builder(object.Size().value_or(0));
+    if (!object.ForEachMember(
+            [&](std::string_view key, json::Value& value) { return builder.Add(key, value); })) {
+        if (error)
+            *error = builder.Why().empty() ? "the index is damaged" : builder.Why();
+        return std::nullopt;
+    }
+    return builder.Finish(error);
 }
 
 ElementView IndexTable::At(std::size_t position) const {

@@ -71,6 +71,7 @@ public:
     Iterator end() const { return {this, rows_.size()}; }
 
 private:
+    class Builder;
     struct Row {
         ElementKey key;
         ElementKey r1;

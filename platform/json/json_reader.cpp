@@ -10,6 +10,7 @@ namespace dom = simdjson::dom;
 
 struct Reader::Impl {
     dom::parser parser;
+    std::string slice;  // "{" members "}" and the padding
 };
 
 namespace {
@@ -41,6 +42,85 @@ bool Reader::Parse(const PaddedText& text, FunctionRef<bool(Value&)> visitor) {
         return false;
     }
     return true;
+}
+
+bool Reader::ParseSlice(std::string_view members, FunctionRef<bool(std::string_view, Value&)> visitor) {
+    std::string& slice = impl_->slice;
+    slice.clear();
+    slice.push_back('{');
+    slice.append(members);
+    slice.push_back('}');
+    const std::size_t size = slice.size();
+    slice.append(PaddedText::kPadding, '\0');
+    dom::element root;
+    if (auto err = impl_->parser.parse(slice.data(), size, false).get(root)) {
+        Fail(simdjson::error_message(err));
+        return false;
+    }
+    Value value(&root, this);
+    return value.ForEachMember(visitor);
+}
+
+bool Reader::ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::string_view, Value&)> visitor,
+                                 std::size_t sliceBytes) {
+    error_.clear();
+    const std::string_view s = text.View();
+    auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    std::size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    if (i == s.size() || s[i] != '{') {
+        Fail("not a JSON object");
+        return false;
+    }
+    // Cut at commas between members: outside strings, one level deep.
+    std::size_t sliceStart = ++i;
+    int depth = 1;
+    bool inString = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                break;
+        } else if (c == ',' && depth == 1 && i - sliceStart >= sliceBytes) {
+            const std::string_view members = s.substr(sliceStart, i - sliceStart);
+            if (members.find_first_not_of(" \n\r\t") == std::string_view::npos) {
+                Fail("an empty member");
+                return false;
+            }
+            if (!ParseSlice(members, visitor))
+                return false;
+            sliceStart = i + 1;
+        }
+    }
+    if (depth != 0 || i >= s.size() || s[i] != '}') {
+        Fail("the object is not closed");
+        return false;
+    }
+    for (std::size_t k = i + 1; k < s.size(); ++k) {
+        if (!isSpace(s[k])) {
+            Fail("trailing content after the object");
+            return false;
+        }
+    }
+    const std::string_view last = s.substr(sliceStart, i - sliceStart);
+    if (last.find_first_not_of(" \n\r\t") == std::string_view::npos && sliceStart != 1 + s.find('{')) {
+        Fail("a comma before the closing brace");
+        return false;
+    }
+    return ParseSlice(last, visitor);
 }
 
 std::optional<Type> Value::GetType() {
@@ -117,6 +197,54 @@ bool Value::ForEachItem(FunctionRef<bool(Value&)> visitor) {
         }
     }
     return true;
+}
+
+std::optional<std::size_t> Value::Items(Item* out, std::size_t max) {
+    dom::array array;
+    if (auto err = Element(impl_).get_array().get(array)) {
+        reader_->Fail(simdjson::error_message(err));
+        return std::nullopt;
+    }
+    std::size_t count = 0;
+    for (dom::element item : array) {
+        if (count < max) {
+            Item& o = out[count];
+            o = Item{};
+            switch (item.type()) {
+                case dom::element_type::STRING:
+                    o.type = Type::String;
+                    o.text = std::string_view(item);
+                    break;
+                case dom::element_type::INT64:
+                    o.type = Type::Number;
+                    o.number = static_cast<double>(std::int64_t(item));
+                    break;
+                case dom::element_type::UINT64:
+                    o.type = Type::Number;
+                    o.number = static_cast<double>(std::uint64_t(item));
+                    break;
+                case dom::element_type::DOUBLE:
+                    o.type = Type::Number;
+                    o.number = double(item);
+                    break;
+                case dom::element_type::BOOL:
+                    o.type = Type::Bool;
+                    o.flag = bool(item);
+                    break;
+                case dom::element_type::NULL_VALUE:
+                    o.type = Type::Null;
+                    break;
+                case dom::element_type::ARRAY:
+                    o.type = Type::Array;
+                    break;
+                case dom::element_type::OBJECT:
+                    o.type = Type::Object;
+                    break;
+            }
+        }
+        ++count;
+    }
+    return count;
 }
 
 bool Value::ForEachMember(FunctionRef<bool(std::string_view, Value&)> visitor) {

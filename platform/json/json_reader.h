@@ -16,6 +16,14 @@ enum class Type { Null, Bool, Number, String, Array, Object };
 
 class Reader;
 
+// A scalar item of an array read in one go; arrays and objects show only their type.
+struct Item {
+    Type type = Type::Null;
+    std::string_view text;  // a string's content
+    double number = 0;      // a number's value
+    bool flag = false;      // a boolean's value
+};
+
 // One value inside a document being read. Only valid inside the visitor it was handed to.
 class Value {
 public:
@@ -28,6 +36,9 @@ public:
     std::optional<std::size_t> Size();
     // Visits each item; false when this is not an array, the text is damaged or the visitor said stop.
     bool ForEachItem(FunctionRef<bool(Value&)> visitor);
+    // Reads up to max items of an array into out and gives the item count (which may exceed max);
+    // nothing when this is not an array. The fast path for small fixed-shape arrays.
+    std::optional<std::size_t> Items(Item* out, std::size_t max);
     // Visits each member with its unescaped name; false as above.
     bool ForEachMember(FunctionRef<bool(std::string_view, Value&)> visitor);
 
@@ -52,9 +63,17 @@ public:
     bool Parse(const PaddedText& text, FunctionRef<bool(Value&)> visitor);
     const std::string& Error() const { return error_; }
 
+    // For one big object of many small members (the element index): the members are parsed in
+    // slices of about sliceBytes, so the parser's working memory stays small. Each member's
+    // strings live until the next slice.
+    bool ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::string_view, Value&)> visitor,
+                             std::size_t sliceBytes = std::size_t{256} << 10);
+
 private:
     friend class Value;
     void Fail(std::string_view why);
+
+    bool ParseSlice(std::string_view members, FunctionRef<bool(std::string_view, Value&)> visitor);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
