@@ -42,14 +42,26 @@ function(el_library NAME)
   target_link_libraries(${NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# The shared main of every test program sets the headless SDL drivers and the tree's folders.
+function(el_test_main_library)
+  if(TARGET el_test_main)
+    return()
+  endif()
+  add_library(el_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_compile_definitions(el_test_main PRIVATE EL_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                  EL_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(el_test_main PUBLIC GTest::gtest GTest::gmock)
+endfunction()
+
 # el_test(NAME SOURCES... [DEPS targets...] [THREADS])
 # One GoogleTest program; THREADS labels its cases "threads" so the ThreadSanitizer pass runs them too.
 function(el_test NAME)
   cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS" ${ARGN})
+  el_test_main_library()
   add_executable(${NAME} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${NAME} PRIVATE ${EL_WARNINGS})
-  target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${NAME} PRIVATE ${ARG_DEPS} el_test_main)
   # One label per program (a list would be taken apart by the property call).
   set(labels unit)
   if(ARG_THREADS)
@@ -59,8 +71,7 @@ function(el_test NAME)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
-               ENVIRONMENT "EL_SOURCE_DIR=${PROJECT_SOURCE_DIR};EL_BINARY_DIR=${PROJECT_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
 # el_bench(NAME SOURCES... [DEPS targets...])
