@@ -42,14 +42,33 @@ std::optional<Chunk> Chunk::Parse(const json::PaddedText& text, json::Reader& re
             why = "not a JSON object";
             return false;
         }
+        // Count first, so the tables are allocated once at their final size.
+        std::size_t members = 0;
+        std::size_t entries = 0;
+        const bool counted = root.ForEachMember([&](std::string_view, json::Value& value) {
+            const auto text = value.String();
+            if (!text)
+                return false;
+            ++members;
+            if (!text->empty()) {
+                ++entries;
+                for (std::size_t at = text->find(":2"); at != std::string_view::npos;
+                     at = text->find(":2", at + 2)) {
+                    ++entries;
+                }
+            }
+            return true;
+        });
+        if (!counted) {
+            why = "a value is not a text";
+            return false;
+        }
+        chunk.members_.reserve(members);
+        chunk.entries_.reserve(entries);
         return root.ForEachMember([&](std::string_view keyText, json::Value& value) {
             const auto text = value.String();
-            if (!text) {
-                why = "value of " + std::string(keyText) + " is not a text";
-                return false;
-            }
             const auto key = ElementKey::Parse(keyText);
-            if (!key)
+            if (!text || !key)
                 return true;  // no index key can ask for it
             const auto first = static_cast<std::uint32_t>(chunk.entries_.size());
             SplitValue(*text, chunk.entries_);
@@ -69,8 +88,6 @@ std::optional<Chunk> Chunk::Parse(const json::PaddedText& text, json::Reader& re
     auto last = std::unique(chunk.members_.rbegin(), chunk.members_.rend(),
                             [](const Member& a, const Member& b) { return a.key == b.key; });
     chunk.members_.erase(chunk.members_.begin(), last.base());
-    chunk.members_.shrink_to_fit();
-    chunk.entries_.shrink_to_fit();
     return chunk;
 }
 

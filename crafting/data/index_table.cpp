@@ -60,8 +60,11 @@ public:
         t.byKey_.resize(t.rows_.size());
         for (std::uint32_t i = 0; i < t.byKey_.size(); ++i)
             t.byKey_[i] = i;
-        std::sort(t.byKey_.begin(), t.byKey_.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return t.rows_[a].key < t.rows_[b].key; });
+        // The shipped index lists its keys in ascending order already.
+        const auto byKey = [&](std::uint32_t a, std::uint32_t b) { return t.rows_[a].key < t.rows_[b].key; };
+        if (!std::is_sorted(t.byKey_.begin(), t.byKey_.end(), byKey)) {
+            std::sort(t.byKey_.begin(), t.byKey_.end(), byKey);
+        }
         const auto duplicate = std::adjacent_find(t.byKey_.begin(), t.byKey_.end(), [&](auto a, auto b) {
             return t.rows_[a].key == t.rows_[b].key;
         });

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <locale.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,10 +35,12 @@ public:
     Utf8ThreadLocale() {
         // Made once and kept: glibc's locale loading is not safe to repeat from several threads.
         static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        if (utf8) previous_ = uselocale(utf8);
+        if (utf8)
+            previous_ = uselocale(utf8);
     }
     ~Utf8ThreadLocale() {
-        if (previous_) uselocale(previous_);
+        if (previous_)
+            uselocale(previous_);
     }
     Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
     Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
@@ -261,8 +264,23 @@ int CountArchiveEntries(const fs::path& archive) {
     return list ? static_cast<int>(list->hasData.size()) : -1;
 }
 
+namespace {
+ExtractResult ExtractAll(const fs::path& archive, const fs::path& folder, std::atomic<int>& progress,
+                         const ExtractOptions& options);
+}  // namespace
+
 ExtractResult ExtractArchive(const fs::path& archive, const fs::path& folder, std::atomic<int>& progress,
                              const ExtractOptions& options) {
+    const ExtractResult result = ExtractAll(archive, folder, progress, options);
+    // Each thread's decoder buffers end up in its own heap arena; hand them back to the system
+    // rather than carry them for the rest of the run.
+    malloc_trim(0);
+    return result;
+}
+
+namespace {
+ExtractResult ExtractAll(const fs::path& archive, const fs::path& folder, std::atomic<int>& progress,
+                         const ExtractOptions& options) {
     const auto list = ListEntries(archive);
     std::error_code ec;
     if (!list) {
@@ -305,5 +323,7 @@ ExtractResult ExtractArchive(const fs::path& archive, const fs::path& folder, st
     }
     return ExtractResult::Ok;
 }
+
+}  // namespace
 
 }  // namespace el

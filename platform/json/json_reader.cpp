@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <cstring>
+
 namespace el::json {
 
 // The DOM parser picks the fastest kernel for the CPU at run time; the on-demand API would be
@@ -80,11 +82,16 @@ bool Reader::ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::s
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
+            // Jump to the next quote; it closes the string unless an odd run of backslashes precedes it.
+            const void* quote = std::memchr(s.data() + i, '"', s.size() - i);
+            if (!quote)
+                break;
+            i = static_cast<std::size_t>(static_cast<const char*>(quote) - s.data());
+            std::size_t slashes = 0;
+            while (slashes < i && s[i - 1 - slashes] == '\\')
+                ++slashes;
+            if (slashes % 2 == 0)
                 inString = false;
-            }
             continue;
         }
         if (c == '"') {

@@ -26,6 +26,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Peak resident memory so far, in MB (Linux).
+double PeakMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+            break;
+    }
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -59,6 +74,8 @@ struct PipelineFigures {
     std::size_t indexBytes = 0;
     std::size_t chunkBytes = 0;
     std::size_t published = 0;
+    double peakAfterUnpackMb = 0;
+    double peakAfterIndexMb = 0;
 };
 
 // One first start, as the game runs it: frames of 1/60 s on this thread, workers behind.
@@ -80,10 +97,14 @@ PipelineFigures RunFirstStart(const fs::path& archive, const fs::path& folder) {
         }
         if (store.Status() == el::LoaderStatus::Unpacking)
             sawUnpack = true;
-        if (sawUnpack && f.unpackMs == 0 && store.Status() == el::LoaderStatus::Loading)
+        if (sawUnpack && f.unpackMs == 0 && store.Status() == el::LoaderStatus::Loading) {
             f.unpackMs = Ms(Clock::now() - start);
-        if (store.IsLoadFinished() && f.untilLoadedMs == 0)
+            f.peakAfterUnpackMb = PeakMb();
+        }
+        if (store.IsLoadFinished() && f.untilLoadedMs == 0) {
             f.untilLoadedMs = Ms(Clock::now() - start);
+            f.peakAfterIndexMb = PeakMb();
+        }
         now += 1.0 / 60.0;
         store.Tick(now);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -253,6 +274,9 @@ int main(int argc, char** argv) {
         peakMb / (static_cast<double>(jsonBytes) / 1048576.0),
         static_cast<double>(first.indexBytes + first.chunkBytes) / 1048576.0,
         static_cast<double>(first.indexBytes) / 1048576.0, static_cast<double>(first.chunkBytes) / 1048576.0);
+    std::printf(
+        "Peak memory by phase: %.1f MB after the unpack, %.1f MB once the index is in, %.1f MB at the end\n",
+        first.peakAfterUnpackMb, first.peakAfterIndexMb, peakMb);
     fs::remove_all(work);
     return 0;
 }
