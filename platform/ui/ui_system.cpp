@@ -440,7 +440,7 @@ bool UiSystem::Admit(const InputEvent& e) {
         return true;
     // One pointer at a time: the first press owns input until it is released; hovering the mouse
     // while nothing is held is still allowed.
-    if (primaryPointer_ == -2)
+    if (primaryPointer_ == kNoPointer)
         return e.type == T::PointerDown || (e.type == T::PointerMove && e.pointerId == -1);
     return e.pointerId == primaryPointer_;
 }
@@ -482,14 +482,14 @@ void UiSystem::Handle(const InputEvent& e) {
     if (!Admit(e))
         return;
     PointerState& st = Pointer(e.pointerId);
-    bool primary = primaryPointer_ == -2 || primaryPointer_ == e.pointerId;
+    bool primary = primaryPointer_ == kNoPointer || primaryPointer_ == e.pointerId;
     if (primary)
         lastPointerPosition_ = e.position;
     switch (e.type) {
         case T::PointerDown:
             if (st.pressed)
                 return;  // a second down without an up: keep the press we have
-            if (primaryPointer_ == -2) {
+            if (primaryPointer_ == kNoPointer && e.button == InputButton::Left) {
                 primaryPointer_ = e.pointerId;
                 pointerDownThisFrame_ = true;
             }
@@ -507,7 +507,7 @@ void UiSystem::Handle(const InputEvent& e) {
             UpdatePosition(st, e.position);
             PointerUp(st, e.type == T::PointerCancel);
             if (primaryPointer_ == e.pointerId) {
-                primaryPointer_ = -2;
+                primaryPointer_ = kNoPointer;
                 pointerUpThisFrame_ = true;
             }
             if (e.pointerId >= 0)

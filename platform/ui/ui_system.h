@@ -180,7 +180,8 @@ private:
     std::vector<InputEvent> queue_;
 
     std::map<int, PointerState> pointers_;
-    int primaryPointer_ = -2;  // -2: none held
+    static constexpr int kNoPointer = -1000000;
+    int primaryPointer_ = kNoPointer;
     bool pointerDownThisFrame_ = false;
     bool pointerUpThisFrame_ = false;
     Vector2 lastPointerPosition_;

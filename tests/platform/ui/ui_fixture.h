@@ -1,5 +1,6 @@
 #pragma once
 // A headless engine with the UI system on a fixed 1080x1920 screen and one overlay canvas.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,16 @@
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
+
+namespace el::ui {
+// Readable failures for the canvas's value types.
+inline void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
+}  // namespace el::ui
 
 namespace el::ui::test {
 
