@@ -73,16 +73,31 @@ RoutineRoot& RootOf(std::coroutine_handle<P> handle) {
 
 }  // namespace detail
 
+namespace detail {
+
+template <class T>
+struct ValuePromise : PromiseBase {
+    std::optional<T> value;
+    template <class U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+    T Take() { return std::move(*value); }
+};
+
+template <>
+struct ValuePromise<void> : PromiseBase {
+    void return_void() {}
+    void Take() {}
+};
+
+}  // namespace detail
+
 template <class T = void>
 class [[nodiscard]] Co {
 public:
-    struct promise_type : detail::PromiseBase {
-        std::optional<T> value;
+    struct promise_type : detail::ValuePromise<T> {
         Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        template <class U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -100,6 +115,8 @@ public:
     Co& operator=(const Co&) = delete;
     ~Co() { Reset(); }
 
+    // Awaiting a Co runs it inside the awaiting routine: it becomes the routine's innermost frame
+    // until it returns, then the parent resumes with its result.
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
@@ -115,61 +132,7 @@ public:
             auto& promise = child.promise();
             if (promise.error)
                 std::rethrow_exception(promise.error);
-            return std::move(*promise.value);
-        }
-    };
-    Awaiter operator co_await() && { return Awaiter{handle_}; }
-    Awaiter operator co_await() & { return Awaiter{handle_}; }
-
-    Handle handle() const { return handle_; }
-    Handle release() { return std::exchange(handle_, {}); }
-
-private:
-    void Reset() {
-        if (handle_)
-            handle_.destroy();
-        handle_ = {};
-    }
-    Handle handle_;
-};
-
-template <>
-class [[nodiscard]] Co<void> {
-public:
-    struct promise_type : detail::PromiseBase {
-        Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Co() = default;
-    explicit Co(Handle handle) : handle_(handle) {}
-    Co(Co&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
-    Co& operator=(Co&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, {});
-        }
-        return *this;
-    }
-    Co(const Co&) = delete;
-    Co& operator=(const Co&) = delete;
-    ~Co() { Reset(); }
-
-    struct Awaiter {
-        Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) {
-            auto& promise = child.promise();
-            promise.root = static_cast<detail::PromiseBase&>(parent.promise()).root;
-            promise.continuation = parent;
-            promise.root->leaf = child;
-            return child;
-        }
-        void await_resume() {
-            if (child && child.promise().error)
-                std::rethrow_exception(child.promise().error);
+            return promise.Take();
         }
     };
     Awaiter operator co_await() && { return Awaiter{handle_}; }
