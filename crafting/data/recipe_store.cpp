@@ -8,6 +8,7 @@
 #include "platform/archive/archive_stamp.h"
 #include "platform/archive/seven_zip_extractor.h"
 #include "platform/core/log.h"
+#include "platform/json/heap.h"
 
 namespace el {
 namespace fs = std::filesystem;
@@ -185,6 +186,7 @@ void RecipeStore::StartIndexLoad(double now) {
         } else {
             indexError_ = error;
         }
+        json::ReturnFreeMemory();  // the file and the parser's buffers
         indexDone_.store(true, std::memory_order_release);
     });
 }
@@ -323,6 +325,7 @@ void RecipeStore::ChunkLoadingBackgroundMode(std::stop_token poolStop) {
     }
     if (stop.stop_requested())
         std::puts("Chunk loading cancelled");
+    json::ReturnFreeMemory();  // what reading 1,658 files left behind
     loopRunning_.store(false);
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -26,19 +27,26 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Peak resident memory so far, in MB (Linux).
-double PeakMb() {
+// A memory figure of /proc/self/status ("VmHWM" peak, "VmRSS" now), in MB (Linux).
+double StatusMb(const char* field) {
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f)
         return 0;
     char line[256];
     double kb = 0;
+    const std::size_t n = std::strlen(field);
     while (std::fgets(line, sizeof line, f)) {
-        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+        if (std::strncmp(line, field, n) == 0 && std::sscanf(line + n, ": %lf kB", &kb) == 1)
             break;
     }
     std::fclose(f);
     return kb / 1024.0;
+}
+double PeakMb() {
+    return StatusMb("VmHWM");
+}
+double ResidentMb() {
+    return StatusMb("VmRSS");
 }
 
 double Ms(Clock::duration d) {
@@ -76,6 +84,9 @@ struct PipelineFigures {
     std::size_t published = 0;
     double peakAfterUnpackMb = 0;
     double peakAfterIndexMb = 0;
+    double residentAfterUnpackMb = 0;
+    double residentAfterIndexMb = 0;
+    double residentAtEndMb = 0;
 };
 
 // One first start, as the game runs it: frames of 1/60 s on this thread, workers behind.
@@ -100,16 +111,19 @@ PipelineFigures RunFirstStart(const fs::path& archive, const fs::path& folder) {
         if (sawUnpack && f.unpackMs == 0 && store.Status() == el::LoaderStatus::Loading) {
             f.unpackMs = Ms(Clock::now() - start);
             f.peakAfterUnpackMb = PeakMb();
+            f.residentAfterUnpackMb = ResidentMb();
         }
         if (store.IsLoadFinished() && f.untilLoadedMs == 0) {
             f.untilLoadedMs = Ms(Clock::now() - start);
             f.peakAfterIndexMb = PeakMb();
+            f.residentAfterIndexMb = ResidentMb();
         }
         now += 1.0 / 60.0;
         store.Tick(now);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     f.untilAllChunksMs = Ms(Clock::now() - start);
+    f.residentAtEndMb = ResidentMb();
     f.indexBytes = store.IndexTable().MemoryBytes();
     f.chunkBytes = store.ChunkTable()->MemoryBytes();
     f.published = store.ChunkTable()->PublishedCount();
@@ -277,6 +291,10 @@ int main(int argc, char** argv) {
     std::printf(
         "Peak memory by phase: %.1f MB after the unpack, %.1f MB once the index is in, %.1f MB at the end\n",
         first.peakAfterUnpackMb, first.peakAfterIndexMb, peakMb);
+    std::printf(
+        "Resident memory by phase: %.1f MB after the unpack, %.1f MB once the index is in, %.1f MB at the "
+        "end\n",
+        first.residentAfterUnpackMb, first.residentAfterIndexMb, first.residentAtEndMb);
     fs::remove_all(work);
     return 0;
 }
