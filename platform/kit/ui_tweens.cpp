@@ -1,5 +1,7 @@
 #include "platform/kit/ui_tweens.h"
 
+#include <algorithm>
+
 namespace el {
 namespace {
 
@@ -85,6 +87,25 @@ Tween DORotate(ui::RectTransform& rect, float degrees, double duration) {
     return Make<float>(
         rect, degrees, duration, [](ui::RectTransform& r) { return r.rotation(); },
         [](ui::RectTransform& r, float d) { r.SetRotation(d); });
+}
+
+Tween DOFillAmount(ui::Image& image, float amount, double duration) {
+    return Make<float>(
+        image, amount, duration, [](ui::Image& i) { return i.fillAmount; },
+        [](ui::Image& i, float v) { i.fillAmount = std::clamp(v, 0.0f, 1.0f); });
+}
+
+Tween DOValue(ui::Slider& slider, float value, double duration) {
+    return Make<float>(
+        slider, value, duration, [](ui::Slider& s) { return s.value(); },
+        [](ui::Slider& s, float v) { s.SetValue(v); });
+}
+
+EaseSpec EaseFromCurve(ui::AnimationCurve curve) {
+    return EaseSpec([curve = std::move(curve)](float t) {
+        float start = curve.startTime(), end = curve.endTime();
+        return curve.Evaluate(start + (end - start) * t);
+    });
 }
 
 }  // namespace el

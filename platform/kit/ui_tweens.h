@@ -2,9 +2,12 @@
 // Tween shortcuts on the canvas's components. Each tween's target is the component it moves, so
 // KillTweens(component) stops it and it dies with the component.
 #include "platform/kit/tween_system.h"
+#include "platform/ui/animation_curve.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_types.h"
 
 namespace el {
@@ -31,5 +34,12 @@ Tween DOSizeDelta(ui::RectTransform& rect, ui::Vector2 size, double duration);
 Tween DOMove(ui::RectTransform& rect, ui::Vector3 position, double duration);
 Tween DOLocalMove(ui::RectTransform& rect, ui::Vector3 position, double duration);
 Tween DORotate(ui::RectTransform& rect, float degrees, double duration);
+
+Tween DOFillAmount(ui::Image& image, float amount, double duration);
+// Sets the slider's value every frame (its onValueChanged listeners hear each step).
+Tween DOValue(ui::Slider& slider, float value, double duration);
+
+// An ease read from a curve: its keys' time range is the tween's, its values the progress.
+EaseSpec EaseFromCurve(ui::AnimationCurve curve);
 
 }  // namespace el

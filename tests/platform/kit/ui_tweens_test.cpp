@@ -57,6 +57,34 @@ TEST_F(UiTweens, ColourTweenBlendsEveryChannelAndFadeKeepsTheColour) {
     EXPECT_EQ(graphic->color(), (ui::Color{0.2f, 0.4f, 0.6f, 0}));
 }
 
+TEST_F(UiTweens, FillAmountAndSliderValue) {
+    auto& image = ui::CreateUiObject(rect->gameObject(), "Clock").gameObject().AddComponent<ui::Image>();
+    image.type = ui::Image::Type::Filled;
+    auto& slider = ui::CreateUiObject(rect->gameObject(), "Bar").gameObject().AddComponent<ui::Slider>();
+    std::vector<float> heard;
+    slider.onValueChanged.Add([&](float v) { heard.push_back(v); });
+    DOFillAmount(image, 0, 5).SetEase(Ease::Linear);
+    DOValue(slider, 0.8f, 0.5).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(image.fillAmount, 0.95f, 1e-4f);
+    EXPECT_NEAR(slider.value(), 0.4f, 1e-4f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(slider.value(), 0.8f);
+    EXPECT_EQ(heard.size(), 30u);
+}
+
+TEST_F(UiTweens, CurveEaseFollowsTheCurveOverItsOwnTimeRange) {
+    // A curve over 0..2 s that reaches 1 halfway and stays there.
+    ui::AnimationCurve curve{{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 0}};
+    curve.MakeLinear();
+    DOFade(*group, 0, 1).SetEase(EaseFromCurve(curve));
+    group->alpha = 1;
+    Frames(15);  // a quarter: the curve at 0.5 s
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-3f);
+    Frames(15);
+    EXPECT_NEAR(group->alpha, 0, 1e-3f);
+}
+
 TEST_F(UiTweens, KillingOneComponentsTweensLeavesTheOthers) {
     DOScale(*rect, 2.0f, 0.5);
     DOFade(*group, 0, 0.5);
