@@ -22,6 +22,8 @@ public:
     ObjectPool(GameObject& templateObject, GameObject& parent, Factory make);
     // No template object: taken objects get `scale`.
     ObjectPool(GameObject& parent, Factory make, ui::Vector3 scale = {1, 1, 1});
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
 
     // A free object, or a new one; active, under the parent, at the template's scale. nullptr only
     // when the parent is gone.

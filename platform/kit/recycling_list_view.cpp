@@ -115,6 +115,8 @@ void RecyclingListView::Recycle(RecyclingCell& cell) {
     cell.shown_ = false;
     cell.dataIndex_ = -1;
     cell.cellIndex_ = -1;
+    // A colour fade started for the old row must not finish on the next one.
+    KillTweensInTree(cell.gameObject());
     cell.gameObject().SetActive(false);
     recycled_.push_back(cell.SelfRef<RecyclingCell>());
     if (wasShown)

@@ -18,6 +18,12 @@ constexpr int kMaxStepCallbacks = 64;
 
 }  // namespace
 
+std::string Describe(const TweenCore& core) {
+    if (core.hasTarget && core.Alive() && core.targetObject)
+        return core.targetObject->Path();
+    return "no target";
+}
+
 bool TweenCore::Alive() const {
     if (hasTarget && target.expired())
         return false;
@@ -123,7 +129,7 @@ void SequenceCore::Insert(Item item) {
 void SequenceCore::Add(double at, const std::shared_ptr<TweenCore>& tween) {
     if (tween->infinite()) {
         Log::Warning("A tween looping for ever plays one loop inside a sequence: " +
-                     std::to_string(tween->duration));
+                     detail::Describe(*tween));
         tween->loops = 1;
     }
     tween->parent = this;
@@ -372,13 +378,11 @@ bool Sequence::Adopt(double at, const Tween& tween) {
     if (!seq)
         return false;
     if (!child || child->killed) {
-        Log::Warning("A sequence was given a tween that is no longer running: " +
-                     std::to_string(seq->duration));
+        Log::Warning("A sequence was given a tween that is no longer running: " + detail::Describe(*seq));
         return false;
     }
     if (child->parent || child->started || child.get() == seq) {
-        Log::Warning("A sequence was given a tween that already runs elsewhere: " +
-                     std::to_string(child->duration));
+        Log::Warning("A sequence was given a tween that already runs elsewhere: " + detail::Describe(*child));
         return false;
     }
     seq->Add(at, child);

@@ -87,6 +87,9 @@ private:
     int lastLoop_ = 0;
 };
 
+// The target's path for log lines.
+std::string Describe(const TweenCore& core);
+
 template <class T>
 struct Interpolate {
     static T Apply(const T& a, const T& b, float t) { return a + (b - a) * t; }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/kit/ui_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/masks.h"
@@ -36,7 +37,9 @@ public:
     RecyclingCell& GetCellView(RecyclingListView& list, int row, int) override {
         auto& cell = list.GetCellView<RowCell>("row", [this](GameObject& content) -> RowCell& {
             ++made;
-            return ui::CreateUiObject(content, "Row").gameObject().AddComponent<RowCell>();
+            auto& row = ui::CreateUiObject(content, "Row").gameObject();
+            row.AddComponent<ui::Graphic>();
+            return row.AddComponent<RowCell>();
         });
         cell.row = row;
         ++fills;
@@ -198,6 +201,20 @@ TEST_F(RecyclingList, ALaterJumpReplacesARunningOne) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(list->StartDataIndex(), 20);
+}
+
+TEST_F(RecyclingList, RecycledCellsDropTheTweensOfTheirOldRow) {
+    Load(1000);
+    auto* cell = static_cast<RowCell*>(list->GetCellViewAtDataIndex(0));
+    ASSERT_NE(cell, nullptr);
+    auto& label = *cell->GetComponent<ui::Graphic>();
+    DOFade(label, 0, 0.5);  // a dark-mode fade on row 0
+    Frames(5);
+    list->JumpToDataIndex(500);
+    EXPECT_FALSE(IsTweening(label));
+    float alpha = label.color().a;
+    Frames(30);
+    EXPECT_FLOAT_EQ(label.color().a, alpha);
 }
 
 TEST_F(RecyclingList, ReloadGoesBackToTheTopAndFollowsTheNewCount) {
