@@ -1,0 +1,122 @@
+#pragma once
+// Shared pieces of the shell tests: a scratch save store, a headless engine, objects built with
+// their scene data set before they wake, and raw records for the save store.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/save_store.h"
+
+namespace el::test {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "el-shell-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Any JSON value stored as a record, to put what an old or damaged save holds under a key.
+struct RawRecord {
+    nlohmann::json value;
+};
+inline void to_json(nlohmann::json& out, const RawRecord& record) {
+    out = record.value;
+}
+inline void from_json(const nlohmann::json& in, RawRecord& record) {
+    record.value = in;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        SaveStoreOptions options;
+        options.backgroundCheckpoint = false;  // no thread behind the tests' backs
+        store_ = std::make_unique<SaveStore>(dir_.Path() / "save.db", options);
+        engine_ = std::make_unique<Engine>(EngineOptions{1, 60});
+    }
+    ~ShellTest() override {
+        engine_.reset();
+        store_.reset();
+    }
+
+    SaveStore& store() { return *store_; }
+    Engine& engine() { return *engine_; }
+
+    // Builds T on a new object of the active scene; configure runs before the object wakes, as
+    // scene data would.
+    template <class T, class... A>
+    T& Spawn(const std::string& name, std::function<void(T&)> configure, A&&... args) {
+        GameObject& object = engine_->activeScene().CreateObject(name);
+        object.SetActive(false);
+        T& component = object.AddComponent<T>(std::forward<A>(args)...);
+        if (configure)
+            configure(component);
+        object.SetActive(true);
+        return component;
+    }
+
+    // Steps frames until done() or the limit (in frames); real time passes between frames so that
+    // worker threads (HTTP) can answer.
+    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            engine_->StepFrames(1);
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+
+    ScratchDir dir_;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace el::test
+
+#include "shell/remote_config_control.h"
+#include "shell/remote_variable_table.h"
+
+namespace el::test {
+
+inline std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("EL_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+// The table the game ships in its package.
+inline RemoteVariableInfoSO ShippedTable() {
+    return RemoteVariableInfoSO::Load(SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath);
+}
+
+inline RemoteVariableInfo& Record(RemoteVariableInfoSO& table, EnumRemoteVarible member) {
+    for (auto& record : table.RemoteVariableInfos())
+        if (record.Type == member)
+            return record;
+    throw std::runtime_error("no such record");
+}
+
+}  // namespace el::test

@@ -1,0 +1,164 @@
+#include "shell/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/game_tool.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace el {
+namespace {
+
+using nlohmann::json;
+using Keys = std::vector<std::string>;
+using UserDataTest = test::ShellTest;
+
+TEST_F(UserDataTest, FirstStartGivesTheDefaultRecord) {
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    EXPECT_EQ(load.origin, GameTool::UserDataOrigin::New);
+    const UserData& d = load.data;
+    EXPECT_EQ(d.userName, "Player");
+    EXPECT_EQ(d.userAge, 10);
+    EXPECT_EQ(d.currentCoin, 0);
+    EXPECT_EQ(d.currentTicket, 0);
+    EXPECT_TRUE(d.isFirstTimeOpen);
+    EXPECT_EQ(d.dailyElementCount, 0);
+    EXPECT_EQ(d.mergeCount, 0);
+    EXPECT_FALSE(d.isRated);
+    EXPECT_EQ(d.languageID, "01");
+    EXPECT_EQ(d.unlockedElements, (Keys{"B", "C", "D", "E"}));
+    EXPECT_TRUE(d.unlockedExploreDatas.empty());
+    EXPECT_TRUE(d.isMusicOn && d.isSoundOn && d.isVibrateOn);
+    EXPECT_FALSE(d.isDarkMode);
+    EXPECT_FALSE(store().Exists("UserData"));  // loading never saves
+}
+
+TEST_F(UserDataTest, SaveAndLoadKeepEveryFieldAndListOrder) {
+    UserData d;
+    d.userName = "Ada";
+    d.currentCoin = 2147483647;
+    d.currentTicket = 7;
+    d.mergeCount = 31;
+    d.isRated = true;
+    d.languageID = "07";
+    d.unlockedElements = {"B", "C", "D", "E", "zz", "A0", "-="};
+    d.unlockedExploreDatas.emplace_back("space");
+    d.unlockedExploreDatas.emplace_back("Space");
+    d.unlockedExploreDatas[0].unlockedElements.push_back("Q");
+    d.isDarkMode = true;
+    d.isSoundOn = false;
+    ASSERT_TRUE(GameTool::SaveUserData(store(), d));
+    UserData back = GameTool::LoadUserData(store());
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(back.unlockedExploreDatas[1].themeID, "Space");
+}
+
+struct RepairCase {
+    const char* name;
+    json stored;
+    Keys mainList;
+    std::vector<std::pair<std::string, Keys>> themes;
+};
+
+class UserDataRepairTest : public test::ShellTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(UserDataRepairTest, MissingListsAreGivenTheirStartingContents) {
+    const RepairCase& c = GetParam();
+    ASSERT_TRUE(store().Save("UserData", test::RawRecord{c.stored}));
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    EXPECT_EQ(load.origin, GameTool::UserDataOrigin::Loaded);
+    EXPECT_EQ(load.data.unlockedElements, c.mainList);
+    ASSERT_EQ(load.data.unlockedExploreDatas.size(), c.themes.size());
+    for (std::size_t i = 0; i < c.themes.size(); ++i) {
+        EXPECT_EQ(load.data.unlockedExploreDatas[i].themeID, c.themes[i].first);
+        EXPECT_EQ(load.data.unlockedExploreDatas[i].unlockedElements, c.themes[i].second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDataRepairTest,
+    ::testing::Values(
+        RepairCase{"ThemeEntryWithoutList",
+                   {{"unlockedElements", {"B", "C", "X"}},
+                    {"unlockedExploreDatas",
+                     {{{"themeID", "t1"}, {"unlockedElements", nullptr}},
+                      {{"themeID", "t2"}, {"unlockedElements", {"A", "Z"}}}}}},
+                   {"B", "C", "X"},
+                   {{"t1", {"A", "B", "C", "D"}}, {"t2", {"A", "Z"}}}},
+        RepairCase{"NullMainList", {{"unlockedElements", nullptr}}, {"B", "C", "D", "E"}, {}},
+        RepairCase{"NullThemeList", {{"unlockedExploreDatas", nullptr}}, {"B", "C", "D", "E"}, {}},
+        RepairCase{"EmptyListsStayEmpty",
+                   {{"unlockedElements", json::array()},
+                    {"unlockedExploreDatas", {{{"themeID", "t"}, {"unlockedElements", json::array()}}}}},
+                   {},
+                   {{"t", {}}}},
+        RepairCase{"OlderSaveWithoutTheFields", {{"currentCoin", 40}}, {"B", "C", "D", "E"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserDataTest, NullTextStaysMissingAndAbsentFieldsKeepDefaults) {
+    ASSERT_TRUE(store().Save("UserData", test::RawRecord{{{"languageID", nullptr}, {"currentCoin", 40}}}));
+    UserData d = GameTool::LoadUserData(store());
+    EXPECT_EQ(d.languageID, "");
+    EXPECT_EQ(d.currentCoin, 40);
+    EXPECT_EQ(d.userName, "Player");
+}
+
+struct DamageCase {
+    const char* name;
+    json stored;
+};
+
+class UserDataDamageTest : public test::ShellTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(UserDataDamageTest, DamagedRecordIsKeptAsideAndNeverLost) {
+    ASSERT_TRUE(store().Save("UserData", test::RawRecord{GetParam().stored}));
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(load.origin, GameTool::UserDataOrigin::KeptAside);
+    EXPECT_EQ(load.data, UserData{});
+    EXPECT_TRUE(log.Contains("Player record could not be read", LogLevel::Error));
+    ASSERT_FALSE(load.keptAsideKey.empty());
+    // The copy under its own key is what was stored, also after a new record is saved.
+    ASSERT_TRUE(GameTool::SaveUserData(store(), load.data));
+    ASSERT_TRUE(store().Exists(load.keptAsideKey));
+    if (GetParam().stored.is_object()) {  // a record codec reads objects only
+        auto kept = store().TryLoad<test::RawRecord>(load.keptAsideKey);
+        ASSERT_TRUE(kept.Loaded());
+        EXPECT_EQ(kept.value->value, GetParam().stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserDataDamageTest,
+                         ::testing::Values(DamageCase{"CoinIsText", {{"currentCoin", "lots"}}},
+                                           DamageCase{"CoinOutOfRange", {{"currentCoin", 4294967296LL}}},
+                                           DamageCase{"ListOfNumbers", {{"unlockedElements", {1, 2}}}},
+                                           DamageCase{"ThemeIsText", {{"unlockedExploreDatas", {"t1"}}}},
+                                           DamageCase{"NotARecord", json::array({1, 2, 3})}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserDataTest, RecordOfAnotherTypeIsKeptAsideToo) {
+    ASSERT_TRUE(store().Save("UserData", std::string("{\"currentCoin\": 5}")));
+    Log::SetConsoleEnabled(false);
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(load.origin, GameTool::UserDataOrigin::KeptAside);
+    EXPECT_EQ(store().Load(load.keptAsideKey, std::string()), "{\"currentCoin\": 5}");
+}
+
+TEST_F(UserDataTest, RecordHelpers) {
+    UserData d;
+    d.unlockedExploreDatas.emplace_back("t");
+    d.AddExploreElement("t", "E");
+    d.AddExploreElement("t", "E");
+    d.AddExploreElement("T", "F");  // ids are case-sensitive: no entry, nothing added
+    EXPECT_EQ(d.GetExploreData("t")->unlockedElements, (Keys{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(d.GetExploreData("T"), nullptr);
+    EXPECT_TRUE(d.HasElement("B"));
+    EXPECT_FALSE(d.HasElement("b"));
+    EXPECT_TRUE(d.HasExploreTheme("t"));
+    EXPECT_FALSE(d.HasExploreTheme("T"));
+}
+
+}  // namespace
+}  // namespace el
