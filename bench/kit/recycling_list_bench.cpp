@@ -79,6 +79,17 @@ void ListLogicPerScreen(benchmark::State& state) {
 }
 BENCHMARK(ListLogicPerScreen);
 
+// A finger-speed scroll: 24 units a frame, so a row is recycled every few frames.
+void ListLogicSmallSteps(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        double next = scene.list->ScrollPosition() + 24;
+        scene.list->SetScrollPosition(next > scene.list->ScrollSize() ? 0 : next);
+        benchmark::DoNotOptimize(scene.list->StartDataIndex());
+    }
+}
+BENCHMARK(ListLogicSmallSteps);
+
 void EngineFramePerScreen(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
