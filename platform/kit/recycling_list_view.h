@@ -5,7 +5,7 @@
 //
 // Scroll positions are content offsets from the start (the top of a vertical list, the left of a
 // horizontal one), in canvas units: 0 shows the first row at the start of the view, ScrollSize()
-// the last row at its end. A looping list lays out three copies of its rows and keeps the view on
+// the last row at its end. A looping list lays out three or more copies of its rows and keeps the view on
 // the middle one, so its positions lie around one copy's length.
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ public:
     std::string cellIdentifier;
 
     int dataIndex() const { return dataIndex_; }
-    // Position among the laid-out cells (with looping, a row has three).
+    // Position among the laid-out cells (with looping, a row has one per copy).
     int cellIndex() const { return cellIndex_; }
     bool shown() const { return shown_; }
 
