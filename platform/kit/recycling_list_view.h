@@ -5,8 +5,8 @@
 //
 // Scroll positions are content offsets from the start (the top of a vertical list, the left of a
 // horizontal one), in canvas units: 0 shows the first row at the start of the view, ScrollSize()
-// the last row at its end. A looping list lays out three or more copies of its rows and keeps the view on
-// the middle one, so its positions lie around one copy's length.
+// the last row at its end. A looping list lays out three or more copies of its rows and keeps the view
+// on the middle one, so its positions lie around where that copy starts.
 #include <functional>
 #include <memory>
 #include <string>
