@@ -113,6 +113,13 @@ public:
     ThreadPool& pool() { return pool_; }
     void AddSystem(std::shared_ptr<EngineSystem> system);
     void RemoveSystem(EngineSystem* system);
+    // The installed system of type T, or nullptr.
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+        return nullptr;
+    }
 
     // Routines and delayed calls (components call these through their own members).
     Coroutine StartRoutine(Component& owner, Co<> routine);

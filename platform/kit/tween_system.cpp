@@ -11,14 +11,6 @@ namespace el {
 namespace {
 
 constexpr double kEpsilon = 1e-9;
-constexpr const char* kHostName = "[Tweens]";
-
-// Holds the system where components can find it: the engine keeps systems but offers no lookup.
-class TweenHost final : public Component {
-public:
-    std::shared_ptr<TweenSystem> system;
-};
-
 void CollectTree(const GameObject& node, std::unordered_set<const void*>& keys) {
     keys.insert(TweenSystem::Key(node));
     for (auto& c : node.components())
@@ -29,21 +21,13 @@ void CollectTree(const GameObject& node, std::unordered_set<const void*>& keys) 
 
 }  // namespace
 
-TweenSystem* TweenSystem::Find(Engine& engine) {
-    auto* host = engine.persistentScene().Find(kHostName);
-    if (!host)
-        return nullptr;
-    auto* holder = host->GetComponent<TweenHost>();
-    return holder ? holder->system.get() : nullptr;
-}
+TweenSystem* TweenSystem::Find(Engine& engine) { return engine.GetSystem<TweenSystem>(); }
 
 TweenSystem& TweenSystem::Of(Engine& engine) {
     if (auto* found = Find(engine))
         return *found;
     auto system = std::make_shared<TweenSystem>(engine);
     engine.AddSystem(system);
-    auto& host = engine.persistentScene().CreateObject(kHostName);
-    host.AddComponent<TweenHost>().system = system;
     return *system;
 }
 
