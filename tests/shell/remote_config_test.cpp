@@ -122,16 +122,18 @@ protected:
         return n;
     }
 
-    test::LocalHttpServer server_;
-    HttpClient http_{engine().mainQueue()};
-    Settings settings_;
-    Event<> ready_;
+    // What the server's handler reads comes first: the server stops (and joins its threads) before
+    // any of it goes.
     std::atomic<int> hits_{0};
     std::atomic<bool> hang_{false};
     std::mutex mutex_;
     int status_ = 200;
     std::string body_ = "{}";
     std::vector<std::pair<std::string, std::string>> headers_;
+    test::LocalHttpServer server_;
+    HttpClient http_{engine().mainQueue()};
+    Settings settings_;
+    Event<> ready_;
 };
 
 TEST_F(RemoteConfigTest, FirstStartWithoutNetworkGivesTheDefaultsAndStillFinishes) {
