@@ -3,7 +3,6 @@
 // whole, then published; never changed afterwards, so readers on any thread need no lock.
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,46 @@ namespace el {
 struct ChunkEntry {
     ElementKey partner;
     ElementKey result;
+    friend bool operator==(const ChunkEntry&, const ChunkEntry&) = default;
+};
+
+// One element's entries as the chunk stores them (3-byte keys where they fit), read by value.
+class ChunkEntries {
+public:
+    ChunkEntries() = default;
+    ChunkEntries(const std::uint8_t* data, std::size_t count, bool wide)
+        : data_(data), count_(count), wide_(wide) {}
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    ChunkEntry operator[](std::size_t i) const;
+
+    class Iterator {
+    public:
+        Iterator(const ChunkEntries* entries, std::size_t at) : entries_(entries), at_(at) {}
+        ChunkEntry operator*() const { return (*entries_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const ChunkEntries* entries_;
+        std::size_t at_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count_}; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t count_ = 0;
+    bool wide_ = false;
 };
 
 struct ChunkElement {
     ElementKey key;
-    std::span<const ChunkEntry> to;
+    ChunkEntries to;
 };
 
 class Chunk {
@@ -31,7 +65,7 @@ public:
     static std::optional<Chunk> Parse(const json::PaddedText& text, json::Reader& reader,
                                       std::string* error = nullptr);
 
-    std::size_t ElementCount() const { return members_.size(); }
+    std::size_t ElementCount() const { return elementCount_; }
     std::optional<ChunkElement> Find(ElementKey key) const;
     // The first entry of item1 whose partner is item2 gives the result; nothing when item1 has no
     // member or no such entry (a miss).
@@ -47,8 +81,21 @@ private:
         std::uint32_t first;
         std::uint32_t count;
     };
-    std::vector<Member> members_;  // sorted by key
-    std::vector<ChunkEntry> entries_;
+    static constexpr std::uint32_t kPresent = 0x80000000u;
+
+    void Build(std::vector<Member>& members, const std::vector<ChunkEntry>& entries);
+    ChunkEntries EntriesOf(std::uint32_t first, std::uint32_t count) const {
+        return ChunkEntries(entries_.data() + std::size_t{first} * (wide_ ? 8 : 6), count, wide_);
+    }
+
+    // Keys in one run (the shipped chunks): slot i is the element base_ + i, holding its first
+    // entry with kPresent set; the next slot's first ends it. Other chunks keep a sorted list.
+    std::uint32_t base_ = 0;
+    std::vector<std::uint32_t> slots_;
+    std::vector<Member> members_;
+    std::vector<std::uint8_t> entries_;  // 6 bytes an entry, or 8 when a key does not pack
+    std::size_t elementCount_ = 0;
+    bool wide_ = false;
 };
 
 }  // namespace el

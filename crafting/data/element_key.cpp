@@ -57,6 +57,33 @@ std::optional<ElementKey> ElementKey::Parse(std::string_view text) {
     return ElementKey(static_cast<std::uint32_t>(text.size()) << 24 | n);
 }
 
+namespace {
+std::uint32_t ShortestLength(std::uint32_t number) {
+    std::uint32_t length = 1;
+    while (number >= 64u) {
+        number /= 64u;
+        ++length;
+    }
+    return length;
+}
+}  // namespace
+
+std::optional<std::uint32_t> PackKey(ElementKey key) {
+    if (key.Empty())
+        return kPackedEmpty;
+    if (!key.Valid() || key.Number() >= kPackedEmpty || key.Length() != ShortestLength(key.Number()))
+        return std::nullopt;
+    return key.Number();
+}
+
+ElementKey UnpackKey(std::uint32_t packed) {
+    if (packed == kPackedEmpty)
+        return ElementKey();
+    if (packed >= kPackedNone)
+        return ElementKey::FromCode(ElementKey::kInvalidCode);
+    return ElementKey::FromCode(ShortestLength(packed) << 24 | packed);
+}
+
 std::string ElementKey::Text() const {
     if (!Valid())
         return {};

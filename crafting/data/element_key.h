@@ -53,4 +53,21 @@ private:
     std::uint32_t code_ = 0;
 };
 
+// The tables' 3-byte form of a key: the number of a key written the shortest way ("B", not "AB"),
+// with two codes kept for the empty key and for "no key". Other keys do not pack.
+inline constexpr std::uint32_t kPackedEmpty = 0xFFFFFEu;
+inline constexpr std::uint32_t kPackedNone = 0xFFFFFFu;
+std::optional<std::uint32_t> PackKey(ElementKey key);
+// kPackedNone gives the invalid key.
+ElementKey UnpackKey(std::uint32_t packed);
+
+inline void StorePacked(std::uint8_t* at, std::uint32_t packed) {
+    at[0] = static_cast<std::uint8_t>(packed);
+    at[1] = static_cast<std::uint8_t>(packed >> 8);
+    at[2] = static_cast<std::uint8_t>(packed >> 16);
+}
+inline std::uint32_t LoadPacked(const std::uint8_t* at) {
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
+}
+
 }  // namespace el

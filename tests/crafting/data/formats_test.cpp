@@ -44,6 +44,27 @@ TEST(ElementKey, CodesKeepTextsApart) {
     }
 }
 
+TEST(ElementKey, PackedFormRoundTripsAtTheEdges) {
+    // Keys written the shortest way pack to their number, up to "===9"; "===-" and "====" are
+    // taken by the empty key and "no key", so they and keys with leading "A"s stay unpacked.
+    for (const char* text : {"A", "B", "=", "BA", "Bk", "==", "BAA", "===", "BAAA", "odt", "===9"}) {
+        const auto key = *ElementKey::Parse(text);
+        const auto packed = PackKey(key);
+        ASSERT_TRUE(packed) << text;
+        EXPECT_EQ(*packed, static_cast<std::uint32_t>(KeyNumber(text))) << text;
+        EXPECT_EQ(UnpackKey(*packed), key) << text;
+        std::uint8_t bytes[3];
+        StorePacked(bytes, *packed);
+        EXPECT_EQ(UnpackKey(LoadPacked(bytes)).Text(), text);
+    }
+    for (const char* text : {"AB", "AA", "A=", "AAAB", "===-", "===="})
+        EXPECT_FALSE(PackKey(*ElementKey::Parse(text))) << text;
+    EXPECT_EQ(PackKey(ElementKey()), kPackedEmpty);
+    EXPECT_TRUE(UnpackKey(kPackedEmpty).Empty());
+    EXPECT_FALSE(UnpackKey(kPackedNone).Valid());
+    EXPECT_FALSE(PackKey(ElementKey::FromCode(ElementKey::kInvalidCode)));
+}
+
 std::optional<IndexTable> ParseIndex(std::string_view text, std::string* error = nullptr) {
     return IndexTable::Parse(json::PaddedText::Copy(text), error);
 }
@@ -139,6 +160,42 @@ TEST(Chunk, LaterMemberOfTheSameKeyWins) {
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->ElementCount(), 2u);
     EXPECT_EQ(chunk->Lookup(K("B"), K("C")), K("G"));
+}
+
+TEST(Chunk, KeysThatDoNotPackKeepTheirTexts) {
+    // One chunk in each layout: a run of keys with 3-byte entries, a run whose entries need full
+    // codes, and members spread too far apart for a run.
+    struct Case {
+        const char* what;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"packed run", R"({"BA":"C:1F:2===9:1B","BC":"","BB":"BA:1Bk"})"},
+        {"wide run", R"({"BA":"C:1F:2===9:1B","BC":"AB:1====","BB":"BA:1Bk:2:1G"})"},
+        {"spread keys", R"({"BA":"C:1F:2===9:1B","====":"AB:1B","BB":"BA:1Bk","AB":"C:1===-"})"},
+    };
+    for (const auto& c : cases) {
+        const auto chunk = ParseChunk(c.text);
+        ASSERT_TRUE(chunk) << c.what;
+        EXPECT_EQ(chunk->Lookup(K("BA"), K("C")), K("F")) << c.what;
+        EXPECT_EQ(chunk->Lookup(K("BA"), K("===9")), K("B")) << c.what;
+        EXPECT_EQ(chunk->Lookup(K("BB"), K("BA")), K("Bk")) << c.what;
+        EXPECT_EQ(chunk->Lookup(K("BB"), K("C")), std::nullopt) << c.what;
+        EXPECT_EQ(chunk->Lookup(K("BD"), K("C")), std::nullopt) << c.what;  // past the run
+        EXPECT_EQ(chunk->Lookup(K("AB"), K("A")), std::nullopt) << c.what;
+        EXPECT_FALSE(chunk->Find(K("B"))) << c.what;
+        EXPECT_FALSE(chunk->Find(K(""))) << c.what;
+    }
+    const auto wide = ParseChunk(cases[1].text);
+    EXPECT_EQ(wide->Lookup(K("BC"), K("AB")), K("===="));
+    EXPECT_EQ(wide->Lookup(K("BC"), K("B")), std::nullopt);  // "AB" is not "B"
+    EXPECT_EQ(wide->Lookup(K("BB"), K("")), K("G"));
+    EXPECT_TRUE(wide->Find(K("BC"))->to.size() == 1u);
+    const auto spread = ParseChunk(cases[2].text);
+    EXPECT_EQ(spread->ElementCount(), 4u);
+    EXPECT_EQ(spread->Lookup(K("===="), K("AB")), K("B"));
+    EXPECT_EQ(spread->Lookup(K("AB"), K("C")), K("===-"));
+    EXPECT_EQ(spread->Lookup(K("AB"), K("B")), std::nullopt);
 }
 
 TEST(Chunk, ValuesThatAreNotTextsFailTheChunk) {
