@@ -39,7 +39,9 @@ void BackendPainter::DrawQuad(const bk::Texture* texture, const PaintVertex (&q)
     bk::Color color = bk::Color::FromRgba8(tl.color.r, tl.color.g, tl.color.b, tl.color.a);
     bk::RectF dst{tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
     if (!texture || !texture->valid()) {
-        renderer_.FillRect(dst, color);
+        // An opaque fill replaces what is below: no need to blend (a full-screen background costs
+        // a fraction of a blended one in the software renderer).
+        renderer_.FillRect(dst, color, tl.color.a == 255 ? bk::BlendMode::None : bk::BlendMode::Blend);
         return;
     }
     float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());

@@ -182,6 +182,19 @@ Rect RectTransform::ScreenBounds() const {
     return Rect::MinMax(x0, y0, x1, y1);
 }
 
+Rect RectTransform::CanvasBounds() const {
+    RectGeometry g = Geometry();
+    const Rect& r = g.rect;
+    Vector2 c[4] = {g.toCanvas.Apply({r.xMin(), r.yMin()}), g.toCanvas.Apply({r.xMin(), r.yMax()}),
+                    g.toCanvas.Apply({r.xMax(), r.yMax()}), g.toCanvas.Apply({r.xMax(), r.yMin()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
 bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
     Affine m = Geometry().toScreen;
     if (!m.Invertible())

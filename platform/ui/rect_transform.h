@@ -66,8 +66,9 @@ public:
     // Corners in order lower-left, upper-left, upper-right, lower-right.
     std::array<Vector2, 4> GetWorldCorners() const;
     std::array<Vector2, 4> GetScreenCorners() const;
-    // Axis-aligned bounds of the rectangle on the screen.
+    // Axis-aligned bounds of the rectangle on the screen, and in the root canvas's own space.
     Rect ScreenBounds() const;
+    Rect CanvasBounds() const;
     // Converts a screen point into this rectangle's own space; false when the map is degenerate.
     bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;

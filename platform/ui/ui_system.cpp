@@ -30,6 +30,13 @@ UiSystem& UiSystem::Install(Engine& engine) {
     auto system = std::make_shared<UiSystem>(engine);
     UiSystem& ref = *system;
     engine.AddSystem(std::move(system));
+    // Canvases and animators that woke before the system existed register now.
+    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled())
+            ref.RegisterCanvas(*c);
+    for (Animator* a : engine.FindObjectsOfType<Animator>())
+        if (a->isActiveAndEnabled())
+            ref.RegisterAnimator(*a);
     return ref;
 }
 
@@ -161,11 +168,17 @@ void UiSystem::Animate(Engine&) {
 void UiSystem::Layout(Engine&) {
     // A change may move rectangles that feed another group; a few rounds settle every chain, and a
     // layout that keeps changing (a fitter fighting a group) is cut off rather than spinning.
-    for (int round = 0; round < 4; ++round) {
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
         ScanLayoutChanges();
         if (dirtyLayoutRoots_.empty())
             return;
         RunPendingLayout();
+    }
+    ScanLayoutChanges();  // what is still changing waits for the next frame
+    if (!dirtyLayoutRoots_.empty() && !layoutWarned_) {
+        layoutWarned_ = true;
+        Log::Warning("Layout did not settle within a frame, rounds: " + std::to_string(kRounds));
     }
 }
 

@@ -196,6 +196,7 @@ private:
     std::uint64_t canvasSequence_ = 0;
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<RectTransform>> dirtyLayoutRoots_;
+    bool layoutWarned_ = false;
 };
 
 }  // namespace el::ui

@@ -129,3 +129,19 @@ TEST(Raycast, ResultsCarryPositionsAndSortingOrder) {
 
 }  // namespace
 }  // namespace el::ui::test
+
+namespace el::ui::test {
+namespace {
+
+TEST(Raycast, CanvasesBuiltBeforeTheSystemStillCount) {
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("Early");
+    object.AddComponent<Canvas>();
+    UiFixture::Box(object, "Box", {0, 0}, {100, 100});
+    UiSystem& ui = UiSystem::Install(engine);
+    ui.SetScreen(ScreenInfo::Sized(1080, 1920));
+    EXPECT_EQ(ui.RaycastAll(kCentre).size(), 1u);
+}
+
+}  // namespace
+}  // namespace el::ui::test

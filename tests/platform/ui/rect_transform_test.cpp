@@ -93,6 +93,11 @@ TEST(RectTransform, WorldPositionThroughScaleAndRotation) {
     auto corners = child.GetWorldCorners();
     // Lower-left of the child's own rectangle, rotated a quarter turn and doubled.
     ExpectNear(corners[0], {620, 880}, "corner");
+    // Its bounds in canvas units (the canvas has a scale of 1, centred on the screen): 40 x 40
+    // around the pivot at (600, 900) on the screen.
+    Rect bounds = child.CanvasBounds();
+    ExpectNear(bounds.min(), {580 - 540, 880 - 960}, "canvas bounds");
+    ExpectNear(bounds.size(), {40, 40}, "canvas bounds size");
     Vector2 local;
     ASSERT_TRUE(child.ScreenPointToLocal({600, 900}, local));
     ExpectNear(local, {0, 0}, "screen to local");
