@@ -1,0 +1,59 @@
+#pragma once
+// How element views reach the language side of the game, which arrives after them: the translator
+// (an element's English name to the name shown) and the UI-text library, whose language-changed
+// event makes views re-label. Both are optional and kept per engine, on an object of the persistent
+// scene: without a translator names show as given (in English); without a library nothing
+// re-labels.
+//
+//   class Translator : public Singleton<Translator>, public ElementNameTranslator { ... };
+//   // in its wake:  ElementLanguage::Of(engine()).SetTranslator(SelfRef<Translator>());
+//   // the app, once: ElementLanguage::Of(engine).ConnectLibrary(localization);
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/ref.h"
+
+namespace el {
+
+class Engine;
+class Localization;
+
+class ElementNameTranslator {
+public:
+    virtual ~ElementNameTranslator() = default;
+    // The shown name of an element from its English name (which is also its translation key).
+    virtual std::string Translate(std::string_view word) = 0;
+};
+
+class ElementLanguage : public Component {
+public:
+    static constexpr const char* kHostName = "ElementLanguage";
+
+    // The engine's link, created on first use.
+    static ElementLanguage& Of(Engine& engine);
+    // The engine's link, or nullptr when nothing has asked for it yet.
+    static ElementLanguage* Find(Engine& engine);
+
+    // The translator registers itself when it wakes; it reads as absent once it is destroyed.
+    void SetTranslator(Ref<ElementNameTranslator> translator) { translator_ = std::move(translator); }
+    ElementNameTranslator* translator() const { return translator_.get(); }
+    // The translated name, or the name itself without a translator.
+    std::string Translate(std::string_view name) const;
+
+    // Follows this library's language-changed event (replacing an earlier library). The link stops
+    // following it by itself when the library goes, as its subscription outlives the event safely.
+    void ConnectLibrary(Localization& library);
+    void DisconnectLibrary() { library_.Disconnect(); }
+
+    // Raised on every language change of the connected library. Views subscribe here, so a view
+    // that started before the library was connected still hears later changes.
+    Event<> languageChanged;
+
+private:
+    Ref<ElementNameTranslator> translator_;
+    Subscription library_;
+};
+
+}  // namespace el
