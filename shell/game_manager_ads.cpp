@@ -1,9 +1,9 @@
 // GameManager's ad facade, the rating trigger and element image addresses.
-#include <cstdio>
-
 #include "ads/ads_manager.h"
 #include "platform/core/log.h"
 #include "shell/game_manager.h"
+#include "shell/game_tool_device.h"
+#include "shell/game_tool_text.h"
 #include "shell/remote_config_control.h"
 
 namespace el {
@@ -14,60 +14,6 @@ AdsManager* Ads() {
     if (ads == nullptr)
         Log::Error("Ad request dropped, the ads manager is missing: " + std::string("AdsManager"));
     return ads;
-}
-
-// The code points of UTF-8 text; a malformed sequence reads as U+FFFD and resumes at the next byte.
-std::vector<char32_t> CodePoints(std::string_view text) {
-    std::vector<char32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80           ? 1
-                     : (byte >> 5) == 0x6  ? 2
-                     : (byte >> 4) == 0xE  ? 3
-                     : (byte >> 3) == 0x1E ? 4
-                                           : 0;
-        char32_t cp = length == 1   ? byte
-                      : length == 2 ? byte & 0x1F
-                      : length == 3 ? byte & 0x0F
-                                    : byte & 0x07;
-        bool ok = length > 0 && i + length <= text.size();
-        for (int k = 1; ok && k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not code points.
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
-
-// "1f600", "2764-fe0f": lower-case hexadecimal of at least four digits, joined by "-".
-std::string CodePointName(std::string_view emoji) {
-    std::string out;
-    for (char32_t cp : CodePoints(emoji)) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(cp));
-        if (!out.empty())
-            out += '-';
-        out += digits;
-    }
-    return out;
-}
-
-float PixelsToDp(float pixels, float dpi) {
-    // A display that reports no density counts as the baseline one.
-    return dpi > 0 ? pixels / (dpi / 160.0f) : pixels;
 }
 
 }  // namespace
@@ -127,15 +73,16 @@ void GameManager::ShowMrec(MrecPosition mrecPosition, float xPos, float yPos, bo
     if (ads == nullptr || ads->IsCollapseBannerShowing())
         return;
     ScreenMetrics screen = links_.screen ? links_.screen() : ScreenMetrics{};
-    int width = static_cast<int>(PixelsToDp(static_cast<float>(screen.width), screen.dpi));
-    int height = static_cast<int>(PixelsToDp(static_cast<float>(screen.height), screen.dpi));
+    int width = static_cast<int>(GameTool::ConvertPixelsToDp(static_cast<float>(screen.width), screen.dpi));
+    int height = static_cast<int>(GameTool::ConvertPixelsToDp(static_cast<float>(screen.height), screen.dpi));
     int x = width / 2 - 150;
     int y = height - 250;
     if (mrecPosition == MrecPosition::MiddleCenter) {
         y = height / 2 - 125;
     } else if (mrecPosition == MrecPosition::Custom) {
-        x = static_cast<int>(PixelsToDp(xPos, screen.dpi) - 150);
-        y = static_cast<int>(static_cast<float>(height) - PixelsToDp(yPos, screen.dpi) - 125);
+        x = static_cast<int>(GameTool::ConvertPixelsToDp(xPos, screen.dpi) - 150);
+        y = static_cast<int>(static_cast<float>(height) - GameTool::ConvertPixelsToDp(yPos, screen.dpi) -
+                             125);
     }
     Log::Info("Mrec show at (" + std::to_string(x) + "," + std::to_string(y) + ")");
     // Requested at the bottom centre whatever the position; the log line carries the computed one.
@@ -190,7 +137,7 @@ std::string GameManager::EmojiToURL(std::string_view emoji) {
         base = remote->GetString(EnumRemoteVarible::icon_storage_link);
     else
         Log::Error("Remote config is missing, image address without a base: " + std::string(emoji));
-    return base + CodePointName(emoji) + ".png";
+    return base + GameTool::StringToUnicode(emoji) + ".png";
 }
 
 }  // namespace el
