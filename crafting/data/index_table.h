@@ -1,6 +1,7 @@
 #pragma once
-// The element index: key to ElementData, in the order of the index file. Held compactly (keys as
-// codes, all texts in one buffer) since it has 165,741 entries and stays for the whole run.
+// The element index: key to ElementData, in the order of the index file. Held compactly since it
+// has 165,741 entries and stays for the whole run: about 13 bytes a row beside the names, no key
+// column when the keys run in order, 3-byte parents, one copy of each emoji.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,13 +30,14 @@ struct ElementView {
 
 class IndexTable {
 public:
-    // Parses an index file. Any bad entry fails the whole load (there is no partial index).
+    // Parses an index file, in slices on a few threads. Any bad entry fails the whole load (there
+    // is no partial index).
     static std::optional<IndexTable> Parse(const json::PaddedText& text, std::string* error = nullptr);
     // The same from an object inside another document (the raw recipe list's "index").
     static std::optional<IndexTable> Read(json::Value& object, std::string* error = nullptr);
 
-    std::size_t Count() const { return rows_.size(); }
-    bool Empty() const { return rows_.empty(); }
+    std::size_t Count() const { return nameEnd_.size(); }
+    bool Empty() const { return nameEnd_.empty(); }
 
     // In index order.
     ElementView At(std::size_t position) const;
@@ -68,24 +70,40 @@ public:
         std::size_t at_;
     };
     Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, rows_.size()}; }
+    Iterator end() const { return {this, Count()}; }
 
 private:
-    class Builder;
-    struct Row {
-        ElementKey key;
+    struct Slice;
+    class SliceReader;
+    friend class SliceReader;
+
+    static constexpr std::uint8_t kNoCost = 0xFF;
+    static constexpr std::uint8_t kBigCost = 0xFE;  // the cost is in bigCosts_
+
+    void Allocate(std::size_t rows);
+    bool Finish(std::vector<Slice>& slices, struct IndexScratch& scratch, std::string* error);
+    ElementKey KeyAt(std::size_t position) const;
+
+    std::vector<std::uint32_t> nameEnd_;  // row i's name ends here in names_ and starts at row i-1's end
+    std::string names_;
+    std::vector<std::uint8_t> parents_;  // r1 and r2 packed, 6 bytes a row; kPackedNone: see oddParents_
+    std::vector<std::uint8_t> cost_;     // 0 to 253, or kNoCost, or kBigCost
+    std::vector<std::uint16_t> emoji_;   // into emojiEnd_; emojiWide_ instead past 65,535 emoji
+    std::vector<std::uint32_t> emojiWide_;
+    std::string emojiText_;
+    std::vector<std::uint32_t> emojiEnd_;
+    std::vector<std::pair<std::uint32_t, std::int32_t>> bigCosts_;  // by row
+    struct OddParents {
+        std::uint32_t row;
         ElementKey r1;
         ElementKey r2;
-        std::int32_t cost;
-        std::uint32_t textOffset;  // emoji, then name
-        std::uint16_t emojiSize;
-        std::uint16_t nameSize;
-        bool hasCost;
     };
-
-    std::vector<Row> rows_;
-    std::string text_;
-    std::vector<std::uint32_t> byKey_;  // row numbers sorted by key code
+    std::vector<OddParents> oddParents_;  // by row: parents that do not pack
+    // Keys that run on from keyBase_ in file order need no column; others are kept with a sorted
+    // look-up.
+    std::uint32_t keyBase_ = 0;
+    std::vector<ElementKey> keys_;
+    std::vector<std::uint32_t> byKey_;
     std::int32_t lastChunk_ = -1;
 };
 

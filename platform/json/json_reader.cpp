@@ -63,71 +63,118 @@ bool Reader::ParseSlice(std::string_view members, FunctionRef<bool(std::string_v
     return value.ForEachMember(visitor);
 }
 
-bool Reader::ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::string_view, Value&)> visitor,
-                                 std::size_t sliceBytes) {
-    error_.clear();
-    const std::string_view s = text.View();
+bool Reader::SliceObject(std::string_view s, std::size_t sliceBytes, std::vector<ObjectSlice>& out,
+                         std::string& error) {
+    out.clear();
     auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    auto isBlank = [&](std::string_view t) {
+        return t.find_first_not_of(" \n\r\t") == std::string_view::npos;
+    };
     std::size_t i = 0;
     while (i < s.size() && isSpace(s[i]))
         ++i;
     if (i == s.size() || s[i] != '{') {
-        Fail("not a JSON object");
+        error = "not a JSON object";
         return false;
     }
     // Cut at commas between members: outside strings, one level deep.
-    std::size_t sliceStart = ++i;
+    const std::size_t first = ++i;
+    std::size_t sliceStart = first;
+    std::size_t members = 1;
     int depth = 1;
-    bool inString = false;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (inString) {
-            // Jump to the next quote; it closes the string unless an odd run of backslashes precedes it.
-            const void* quote = std::memchr(s.data() + i, '"', s.size() - i);
-            if (!quote)
-                break;
-            i = static_cast<std::size_t>(static_cast<const char*>(quote) - s.data());
-            std::size_t slashes = 0;
-            while (slashes < i && s[i - 1 - slashes] == '\\')
-                ++slashes;
-            if (slashes % 2 == 0)
-                inString = false;
-            continue;
-        }
+    const char* const data = s.data();
+    const std::size_t size = s.size();
+    for (; i < size; ++i) {
+        const char c = data[i];
         if (c == '"') {
-            inString = true;
+            // Jump to the closing quote: one not preceded by an odd run of backslashes.
+            for (;;) {
+                const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
+                if (!quote) {
+                    i = size;
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+                std::size_t slashes = 0;
+                while (data[i - 1 - slashes] == '\\')
+                    ++slashes;
+                if (slashes % 2 == 0)
+                    break;
+            }
+            if (i == size)
+                break;
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {
             if (--depth == 0)
                 break;
-        } else if (c == ',' && depth == 1 && i - sliceStart >= sliceBytes) {
-            const std::string_view members = s.substr(sliceStart, i - sliceStart);
-            if (members.find_first_not_of(" \n\r\t") == std::string_view::npos) {
-                Fail("an empty member");
-                return false;
+        } else if (c == ',' && depth == 1) {
+            if (i - sliceStart >= sliceBytes) {
+                if (isBlank(s.substr(sliceStart, i - sliceStart))) {
+                    error = "an empty member";
+                    return false;
+                }
+                out.push_back({sliceStart, i, members});
+                sliceStart = i + 1;
+                members = 1;
+            } else {
+                ++members;
             }
-            if (!ParseSlice(members, visitor))
-                return false;
-            sliceStart = i + 1;
         }
     }
-    if (depth != 0 || i >= s.size() || s[i] != '}') {
-        Fail("the object is not closed");
+    if (depth != 0 || i >= size || s[i] != '}') {
+        error = "the object is not closed";
         return false;
     }
-    for (std::size_t k = i + 1; k < s.size(); ++k) {
+    for (std::size_t k = i + 1; k < size; ++k) {
         if (!isSpace(s[k])) {
-            Fail("trailing content after the object");
+            error = "trailing content after the object";
             return false;
         }
     }
-    const std::string_view last = s.substr(sliceStart, i - sliceStart);
-    if (last.find_first_not_of(" \n\r\t") == std::string_view::npos && sliceStart != 1 + s.find('{')) {
-        Fail("a comma before the closing brace");
+    if (isBlank(s.substr(sliceStart, i - sliceStart))) {
+        if (sliceStart != first) {
+            error = "a comma before the closing brace";
+            return false;
+        }
+        members = 0;  // the empty object
+    }
+    out.push_back({sliceStart, i, members});
+    return true;
+}
+
+bool Reader::ParseMembers(std::string_view text, const ObjectSlice& slice,
+                          FunctionRef<bool(std::string_view, Value&)> visitor) {
+    error_.clear();
+    std::size_t seen = 0;
+    const bool ok = ParseSlice(text.substr(slice.begin, slice.end - slice.begin),
+                               [&](std::string_view key, Value& value) {
+                                   ++seen;
+                                   return visitor(key, value);
+                               });
+    if (!ok)
+        return false;
+    if (seen != slice.members) {
+        Fail("the object's members were cut wrongly");
         return false;
     }
-    return ParseSlice(last, visitor);
+    return true;
+}
+
+bool Reader::ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::string_view, Value&)> visitor,
+                                 std::size_t sliceBytes) {
+    error_.clear();
+    std::vector<ObjectSlice> slices;
+    std::string why;
+    if (!SliceObject(text.View(), sliceBytes, slices, why)) {
+        Fail(why);
+        return false;
+    }
+    for (const ObjectSlice& slice : slices) {
+        if (!ParseMembers(text.View(), slice, visitor))
+            return false;
+    }
+    return true;
 }
 
 std::optional<Type> Value::GetType() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/json/function_ref.h"
 #include "platform/json/padded_text.h"
@@ -50,6 +51,13 @@ private:
     Reader* reader_;
 };
 
+// A run of whole members of one big object: text [begin, end) between its braces, members in it.
+struct ObjectSlice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t members = 0;
+};
+
 // Reuses its buffers across documents; one per thread.
 class Reader {
 public:
@@ -68,6 +76,16 @@ public:
     // strings live until the next slice.
     bool ParseObjectInSlices(const PaddedText& text, FunctionRef<bool(std::string_view, Value&)> visitor,
                              std::size_t sliceBytes = std::size_t{256} << 10);
+
+    // Cuts one big object into runs of whole members of about sliceBytes each without parsing
+    // them, so that the runs can be parsed apart, on several threads with a Reader each. An empty
+    // object gives one empty run. False when the object's outline is damaged.
+    static bool SliceObject(std::string_view text, std::size_t sliceBytes, std::vector<ObjectSlice>& out,
+                            std::string& error);
+    // Parses one run of SliceObject and visits its members; false as for Parse, and also when the
+    // run does not hold the members it was cut with.
+    bool ParseMembers(std::string_view text, const ObjectSlice& slice,
+                      FunctionRef<bool(std::string_view, Value&)> visitor);
 
 private:
     friend class Value;

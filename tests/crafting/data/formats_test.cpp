@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "crafting/data/chunk.h"
 #include "crafting/data/chunk_table.h"
 #include "crafting/data/element_key.h"
@@ -92,6 +94,54 @@ TEST(IndexTable, KeepsFileOrderAndReadsEveryField) {
     EXPECT_FALSE(table->Contains("D"));
     EXPECT_FALSE(table->Contains("AB"));  // not the same text as "B"
     EXPECT_EQ(table->LastChunk(), 1);
+}
+
+// An index of count elements "B" onward in file order, spread over many slices of the parser.
+std::string RunIndex(std::size_t count, std::size_t emojiKinds, std::size_t badAt = SIZE_MAX) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string key = KeyFromNumber(static_cast<std::uint32_t>(i + 1));
+        const std::string parent = i % 7 == 3 ? "AB" : KeyFromNumber(static_cast<std::uint32_t>(i / 2));
+        const std::string cost = i % 11 == 5 ? "null" : i % 13 == 6 ? "-4" : std::to_string(i % 400);
+        text += (i ? ",\"" : "\"") + key + "\":[\"e" + std::to_string(i % emojiKinds) + "\",\"Name " +
+                std::to_string(i) + "\"," + (i == badAt ? "\"x\"" : cost) + ",\"" + parent + "\",\"\"]";
+    }
+    return text + "}";
+}
+
+TEST(IndexTable, LargeIndexReadsEveryRowInPlace) {
+    // Many slices, keys in a run (no key column), costs and parents that do not fit the compact
+    // rows, and more emoji than 16-bit numbers hold.
+    for (const std::size_t kinds : {std::size_t{37}, std::size_t{70000}}) {
+        const std::size_t count = 70000;
+        std::string error;
+        const auto table = ParseIndex(RunIndex(count, kinds), &error);
+        ASSERT_TRUE(table) << error;
+        ASSERT_EQ(table->Count(), count);
+        for (std::size_t i = 0; i < count; i += i < 1000 ? 1 : 997) {
+            const ElementView e = table->At(i);
+            const std::string key = KeyFromNumber(static_cast<std::uint32_t>(i + 1));
+            ASSERT_EQ(e.key.Text(), key);
+            EXPECT_EQ(e.emoji, "e" + std::to_string(i % kinds));
+            EXPECT_EQ(e.name, "Name " + std::to_string(i));
+            const std::optional<std::int32_t> cost =
+                i % 11 == 5
+                    ? std::nullopt
+                    : std::optional<std::int32_t>(i % 13 == 6 ? -4 : static_cast<std::int32_t>(i % 400));
+            EXPECT_EQ(e.cost, cost) << key;
+            EXPECT_EQ(e.r1.Text(), i % 7 == 3 ? "AB" : KeyFromNumber(static_cast<std::uint32_t>(i / 2)));
+            EXPECT_TRUE(e.r2.Empty());
+            EXPECT_EQ(table->PositionOf(key), i);
+        }
+        EXPECT_FALSE(table->Contains("A"));
+        EXPECT_FALSE(table->Contains("AB"));
+        EXPECT_FALSE(table->Contains(KeyFromNumber(count + 1)));
+        EXPECT_EQ(table->LastChunk(), static_cast<std::int32_t>(count / 100));
+    }
+    // One bad entry far into the file fails it all, and says which.
+    std::string error;
+    EXPECT_FALSE(ParseIndex(RunIndex(70000, 37, 65432), &error));
+    EXPECT_NE(error.find(KeyFromNumber(65433)), std::string::npos) << error;
 }
 
 TEST(IndexTable, AnyBadEntryFailsTheWholeIndex) {
