@@ -23,10 +23,12 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_)
         return;
-    if (enabled)
+    if (enabled) {
         engine().ActivateComponent(*this);
-    else if (wasActive)
-        engine().DeactivateComponent(*this);
+    } else if (wasActive) {
+        OnDisable();  // the flag is already down, so the engine's deactivation would skip the hook
+        engine().StopRoutines(*this);
+    }
 }
 
 Coroutine Component::StartCoroutine(Co<> routine) {

@@ -43,8 +43,9 @@ TEST(ObjectLifecycle, DisabledComponentGetsNoUpdates) {
     Engine engine;
     auto& object = engine.activeScene().CreateObject("A");
     auto& rec = object.AddComponent<Recorder>(j, "a");
-    rec.SetEnabled(false);
     j.Take();
+    rec.SetEnabled(false);
+    EXPECT_EQ(j.Take(), (Lines{"a.OnDisable"}));
     engine.Step(0.016);
     EXPECT_TRUE(j.Take().empty());
     rec.SetEnabled(true);
