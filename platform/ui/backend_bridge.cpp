@@ -1,5 +1,6 @@
 #include "platform/ui/backend_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace el::ui {
@@ -15,50 +16,146 @@ int BackendPainter::height() const {
     return static_cast<int>(renderer_.outputSize().y);
 }
 
+namespace {
+
+struct ClipVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, float t) {
+    return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t,
+            p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+}
+
+// Cuts a convex polygon to one side of an axis-aligned line (Sutherland-Hodgman).
+template <class Inside, class Cross>
+void ClipEdge(std::vector<ClipVertex>& poly, Inside inside, Cross cross) {
+    std::vector<ClipVertex> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& p = poly[i];
+        const ClipVertex& q = poly[(i + 1) % poly.size()];
+        bool pin = inside(p), qin = inside(q);
+        if (pin)
+            out.push_back(p);
+        if (pin != qin)
+            out.push_back(Mix(p, q, cross(p, q)));
+    }
+    poly.swap(out);
+}
+
+}  // namespace
+
+bk::RectF BackendPainter::CurrentClip() const {
+    bk::RectF whole{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    return clips_.empty() ? whole : clips_.back().Intersect(whole);
+}
+
 void BackendPainter::DrawTriangles(const bk::Texture* texture, std::span<const PaintVertex> vertices,
                                    std::span<const int> indices) {
+    // Triangles are cut to what can be seen first: the software renderer reads outside its
+    // pictures when textured triangles reach past the edge of the target.
+    bk::RectF clip = CurrentClip();
+    if (clip.Empty())
+        return;
+    float x0 = clip.x, y0 = clip.y, x1 = clip.Right(), y1 = clip.Bottom();
     scratch_.clear();
-    for (const PaintVertex& v : vertices)
-        scratch_.push_back(
-            {v.position, bk::Color::FromRgba8(v.color.r, v.color.g, v.color.b, v.color.a), v.uv});
-    renderer_.DrawGeometry(texture ? *texture : bk::Texture{}, scratch_, indices);
+    scratchIndices_.clear();
+    std::vector<ClipVertex> poly;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        poly.clear();
+        for (int k = 0; k < 3; ++k) {
+            int index = indices[i + k];
+            if (index < 0 || static_cast<std::size_t>(index) >= vertices.size())
+                return;
+            const PaintVertex& v = vertices[index];
+            poly.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y, float(v.color.r), float(v.color.g),
+                            float(v.color.b), float(v.color.a)});
+        }
+        ClipEdge(
+            poly, [&](const ClipVertex& p) { return p.x >= x0; },
+            [&](const ClipVertex& p, const ClipVertex& q) { return (x0 - p.x) / (q.x - p.x); });
+        ClipEdge(
+            poly, [&](const ClipVertex& p) { return p.x <= x1; },
+            [&](const ClipVertex& p, const ClipVertex& q) { return (x1 - p.x) / (q.x - p.x); });
+        ClipEdge(
+            poly, [&](const ClipVertex& p) { return p.y >= y0; },
+            [&](const ClipVertex& p, const ClipVertex& q) { return (y0 - p.y) / (q.y - p.y); });
+        ClipEdge(
+            poly, [&](const ClipVertex& p) { return p.y <= y1; },
+            [&](const ClipVertex& p, const ClipVertex& q) { return (y1 - p.y) / (q.y - p.y); });
+        if (poly.size() < 3)
+            continue;
+        int base = static_cast<int>(scratch_.size());
+        for (const ClipVertex& c : poly)
+            scratch_.push_back({{c.x, c.y},
+                                bk::Color::FromRgba8(static_cast<std::uint8_t>(std::lround(c.r)),
+                                                     static_cast<std::uint8_t>(std::lround(c.g)),
+                                                     static_cast<std::uint8_t>(std::lround(c.b)),
+                                                     static_cast<std::uint8_t>(std::lround(c.a))),
+                                {std::clamp(c.u, 0.0f, 1.0f), std::clamp(c.v, 0.0f, 1.0f)}});
+        for (std::size_t k = 1; k + 1 < poly.size(); ++k)
+            scratchIndices_.insert(scratchIndices_.end(),
+                                   {base, base + static_cast<int>(k), base + static_cast<int>(k) + 1});
+    }
+    if (!scratchIndices_.empty())
+        renderer_.DrawGeometry(texture ? *texture : bk::Texture{}, scratch_, scratchIndices_);
 }
 
 void BackendPainter::DrawQuad(const bk::Texture* texture, const PaintVertex (&q)[4]) {
     constexpr float kEps = 0.01f;
     const auto &tl = q[0], &tr = q[1], &br = q[2], &bl = q[3];
     bool sameColor = tl.color == tr.color && tl.color == br.color && tl.color == bl.color;
-    bool upright =
-        std::fabs(tl.position.y - tr.position.y) < kEps && std::fabs(bl.position.y - br.position.y) < kEps &&
-        std::fabs(tl.position.x - bl.position.x) < kEps && std::fabs(tr.position.x - br.position.x) < kEps &&
-        tl.position.x < tr.position.x && tl.position.y < bl.position.y;
-    if (!sameColor || !upright) {
+    float ax = tr.position.x - tl.position.x, ay = tr.position.y - tl.position.y;  // along the top edge
+    float bx = bl.position.x - tl.position.x, by = bl.position.y - tl.position.y;  // down the left edge
+    float w = std::hypot(ax, ay), h = std::hypot(bx, by);
+    if (w < 1e-3f || h < 1e-3f)
+        return;
+    // Rectangles, turned or not, go through texture copies; only sheared quads need triangles (the
+    // software renderer's textured triangles are slower and less robust).
+    bool rectangle = std::fabs(ax * bx + ay * by) < 1e-3f * w * h;
+    if (!sameColor || !rectangle) {
         Painter::DrawQuad(texture, q);
         return;
     }
     bk::Color color = bk::Color::FromRgba8(tl.color.r, tl.color.g, tl.color.b, tl.color.a);
-    bk::RectF dst{tl.position.x, tl.position.y, tr.position.x - tl.position.x, bl.position.y - tl.position.y};
+    bool upright = std::fabs(ay) < kEps && std::fabs(bx) < kEps && ax > 0 && by > 0;
+    bk::DrawOptions options;
+    options.tint = color;
+    bk::RectF dst;
+    if (upright) {
+        dst = {tl.position.x, tl.position.y, ax, by};
+    } else {
+        // About the quad's centre, turned by the top edge's angle (clockwise on screen); a mirrored
+        // quad (its left edge running up) is flipped in its own frame first.
+        float cx = (tl.position.x + br.position.x) / 2, cy = (tl.position.y + br.position.y) / 2;
+        dst = {cx - w / 2, cy - h / 2, w, h};
+        options.rotation = std::atan2(ay, ax) * 180.0f / 3.14159265358979f;
+        options.flipY = ax * by - ay * bx < 0;
+    }
     if (!texture || !texture->valid()) {
         // An opaque fill replaces what is below: no need to blend (a full-screen background costs
         // a fraction of a blended one in the software renderer).
-        renderer_.FillRect(dst, color, tl.color.a == 255 ? bk::BlendMode::None : bk::BlendMode::Blend);
+        if (upright) {
+            renderer_.FillRect(dst, color, tl.color.a == 255 ? bk::BlendMode::None : bk::BlendMode::Blend);
+        } else {
+            options.tint = bk::Color::White();  // the fill's colour is the colour; no second tint
+            renderer_.FillRect(dst, color, options);
+        }
         return;
     }
     float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     float u0 = tl.uv.x, v0 = tl.uv.y, u1 = br.uv.x, v1 = br.uv.y;
-    bk::DrawOptions options;
-    options.tint = color;
     if (u1 < u0) {
         std::swap(u0, u1);
-        options.flipX = true;
+        options.flipX = !options.flipX;
     }
     if (v1 < v0) {
         std::swap(v0, v1);
-        options.flipY = true;
+        options.flipY = !options.flipY;
     }
     bk::RectF src{u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th};
-    // Pictures drawn at their own size land on whole pixels, so texts and icons stay sharp.
-    if (std::fabs(src.w - dst.w) < kEps && std::fabs(src.h - dst.h) < kEps) {
+    // Pictures drawn upright at their own size land on whole pixels, so texts and icons stay sharp.
+    if (upright && std::fabs(src.w - dst.w) < kEps && std::fabs(src.h - dst.h) < kEps) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
     }
@@ -66,11 +163,15 @@ void BackendPainter::DrawQuad(const bk::Texture* texture, const PaintVertex (&q)
 }
 
 void BackendPainter::PushClip(bk::RectI rect) {
-    renderer_.PushClip({static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
-                        static_cast<float>(rect.h)});
+    bk::RectF r{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                static_cast<float>(rect.h)};
+    clips_.push_back(clips_.empty() ? r : clips_.back().Intersect(r));
+    renderer_.PushClip(r);
 }
 
 void BackendPainter::PopClip() {
+    if (!clips_.empty())
+        clips_.pop_back();
     renderer_.PopClip();
 }
 
@@ -86,6 +187,9 @@ bk::RenderTarget& BackendPainter::Pooled(std::vector<bk::RenderTarget>& pool, st
 
 void BackendPainter::PushLayer() {
     bk::RenderTarget& layer = Pooled(layers_, depth_++);
+    // A pushed target starts without a clip; the clips in force come back when it is popped.
+    savedClips_.push_back(std::move(clips_));
+    clips_.clear();
     renderer_.PushTarget(layer);
     renderer_.Clear(bk::Color::Clear());
 }
@@ -95,6 +199,10 @@ void BackendPainter::PopLayer(const std::function<void()>& drawShape, bool keepO
         return;
     std::size_t index = --depth_;
     renderer_.PopTarget();
+    if (!savedClips_.empty()) {
+        clips_ = std::move(savedClips_.back());
+        savedClips_.pop_back();
+    }
     bk::RenderTarget& layer = layers_[index];
     bk::RenderTarget& shape = Pooled(shapes_, index);
     renderer_.PushTarget(shape);

@@ -32,9 +32,13 @@ public:
 
 private:
     el::backend::RenderTarget& Pooled(std::vector<el::backend::RenderTarget>& pool, std::size_t index);
+    el::backend::RectF CurrentClip() const;
 
     el::backend::Renderer& renderer_;
     std::vector<el::backend::Vertex> scratch_;
+    std::vector<int> scratchIndices_;
+    std::vector<el::backend::RectF> clips_;  // intersected, as pushed into the current target
+    std::vector<std::vector<el::backend::RectF>> savedClips_;
     // One content layer and one shape layer per nesting depth, kept between frames.
     std::vector<el::backend::RenderTarget> layers_;
     std::vector<el::backend::RenderTarget> shapes_;

@@ -122,6 +122,24 @@ void Image::DrawSliced(const DrawContext& ctx, const Rect& r) const {
     float ys[4] = {r.yMax(), r.yMax() - top, r.yMin() + bottom, r.yMin()};  // top to bottom
     float us[4] = {uv.u0, uv.u0 + b.left / tw, uv.u1 - b.right / tw, uv.u1};
     float vs[4] = {uv.v0, uv.v0 + b.top / th, uv.v1 - b.bottom / th, uv.v1};
+    if (!ctx.geometry.toScreen.AxisAligned()) {
+        // Turned: one mesh with shared corners, so the nine pieces meet without seams.
+        el::backend::Rgba8 color = ctx.Final(drawColor());
+        PaintVertex verts[16];
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col)
+                verts[row * 4 + col] = {ctx.ToPixels({xs[col], ys[row]}), color, {us[col], vs[row]}};
+        std::vector<int> indices;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (row == 1 && col == 1 && !fillCenter)
+                    continue;
+                int a = row * 4 + col;
+                indices.insert(indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+            }
+        ctx.painter.DrawTriangles(&sprite_.texture, verts, indices);
+        return;
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !fillCenter)

@@ -271,5 +271,48 @@ TEST_F(CanvasRender, SampleCanvas) {
     EXPECT_TRUE(Near(At(band, {0, 120}), {10, 10, 10, 255}));
 }
 
+TEST_F(CanvasRender, TurnedPicturesAndFillsReachingPastTheScreen) {
+    GameObject& root = f->root();
+    auto& bg = CreateUiObject(root, "Background");
+    bg.Stretch();
+    Solid(bg, kBackground);
+    Sprite shine = Sprite::FromTexture(backend->textures().LoadSvg("art/shine.svg", 450, 0));
+    ASSERT_TRUE(shine.valid());
+    // A turning glow half above the top edge, and a textured radial fill over the left edge.
+    auto& glow = UiFixture::Box(root, "Glow", {0, 900}, {900, 900}, false);
+    glow.gameObject().AddComponent<Image>().SetSprite(shine);
+    auto& dial = UiFixture::Box(root, "Dial", {-540, -600}, {600, 600}, false);
+    auto& dialImage = dial.gameObject().AddComponent<Image>();
+    dialImage.SetSprite(shine);
+    dialImage.type = Image::Type::Filled;
+    dialImage.fillAmount = 0.6f;
+    // A diamond: a square turned by 45 degrees.
+    auto& diamond = UiFixture::Box(root, "Diamond", {0, 0}, {200, 200}, false);
+    Solid(diamond, Color::FromRgba8(200, 40, 40)).type = Image::Type::Simple;
+    diamond.SetRotation(45);
+    auto& card = UiFixture::Box(root, "Card", {0, -350}, {300, 200}, false);
+    auto& cardImage = card.gameObject().AddComponent<Image>();
+    cardImage.SetSprite(Load("art/panel.svg", 96, 32));
+    cardImage.type = Image::Type::Sliced;
+    card.SetRotation(-20);
+    for (int i = 0; i < 24; ++i) {
+        glow.SetRotation(i * 15.0f);
+        dial.SetRotation(-i * 15.0f);
+        Frame();
+    }
+    ASSERT_TRUE(backend->renderer().ReadPixels().SavePng(OutputDir() / "turned_pictures.png"));
+    EXPECT_TRUE(Near(At(diamond, {0, 0}), {200, 40, 40, 255}));
+    EXPECT_TRUE(Near(At(diamond, {95, 0}), {200, 40, 40, 255})) << "along its own axis, still inside";
+    // The screen-aligned corner of the square's bounds lies outside the turned square.
+    Vector2 corner = diamond.ScreenBounds().max() - Vector2{3, 3};
+    auto px = backend->renderer().ReadPixels(
+        {static_cast<int>(corner.x), static_cast<int>(f->ui.screen().height - corner.y), 1, 1});
+    EXPECT_TRUE(Near(px.At(0, 0), kBg8));
+    // The turned card keeps its white face, also where its slices meet (no seams).
+    EXPECT_TRUE(Near(At(card, {0, 0}), {255, 255, 255, 255}, 12));
+    for (float y = -60; y <= 60; y += 5)
+        EXPECT_TRUE(Near(At(card, {-150 + 32, y}), {255, 255, 255, 255}, 12)) << "seam at y " << y;
+}
+
 }  // namespace
 }  // namespace el::ui::test
