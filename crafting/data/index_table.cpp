@@ -129,9 +129,24 @@ void IndexTable::Allocate(std::size_t rows) {
 }
 
 std::optional<IndexTable> IndexTable::Parse(const json::PaddedText& text, std::string* error) {
+    return ParseText(text.View(), nullptr, error);
+}
+
+std::optional<IndexTable> IndexTable::Load(const std::filesystem::path& path, std::string* error) {
+    const auto mapped = json::MappedText::Open(path);
+    if (!mapped) {
+        if (error)
+            *error = "index.json could not be read";
+        return std::nullopt;
+    }
+    return ParseText(mapped->View(), &*mapped, error);
+}
+
+std::optional<IndexTable> IndexTable::ParseText(std::string_view text, const json::MappedText* mapped,
+                                                std::string* error) {
     std::vector<json::ObjectSlice> cuts;
     std::string why;
-    if (!json::Reader::SliceObject(text.View(), kSliceBytes, cuts, why)) {
+    if (!json::Reader::SliceObject(text, kSliceBytes, cuts, why, mapped)) {
         if (error)
             *error = why;
         return std::nullopt;
@@ -158,15 +173,17 @@ std::optional<IndexTable> IndexTable::Parse(const json::PaddedText& text, std::s
             if (i >= slices.size())
                 return;
             SliceReader slice(table, slices[i], scratch);
-            const bool ok = reader.ParseMembers(
-                text.View(), cuts[i],
-                [&](std::string_view key, json::Value& value) { return slice.Add(key, value); });
+            const bool ok = reader.ParseMembers(text, cuts[i], [&](std::string_view key, json::Value& value) {
+                return slice.Add(key, value);
+            });
             if (!ok || !slice.Complete()) {
                 slices[i].error = !slice.Why().empty()      ? slice.Why()
                                   : !reader.Error().empty() ? reader.Error()
                                                             : "the index's members were cut wrongly";
                 failed.store(true, std::memory_order_relaxed);
             }
+            if (mapped)
+                mapped->Release(cuts[i].begin, cuts[i].end);
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

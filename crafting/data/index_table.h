@@ -3,6 +3,7 @@
 // has 165,741 entries and stays for the whole run: about 13 bytes a row beside the names, no key
 // column when the keys run in order, 3-byte parents, one copy of each emoji.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "crafting/data/element_data.h"
 #include "crafting/data/element_key.h"
 #include "platform/json/json_reader.h"
+#include "platform/json/mapped_text.h"
 #include "platform/json/padded_text.h"
 
 namespace el {
@@ -33,6 +35,9 @@ public:
     // Parses an index file, in slices on a few threads. Any bad entry fails the whole load (there
     // is no partial index).
     static std::optional<IndexTable> Parse(const json::PaddedText& text, std::string* error = nullptr);
+    // Reads and parses the index file at path; the file is mapped, and the pieces already parsed
+    // leave memory as the parse goes.
+    static std::optional<IndexTable> Load(const std::filesystem::path& path, std::string* error = nullptr);
     // The same from an object inside another document (the raw recipe list's "index").
     static std::optional<IndexTable> Read(json::Value& object, std::string* error = nullptr);
 
@@ -80,6 +85,8 @@ private:
     static constexpr std::uint8_t kNoCost = 0xFF;
     static constexpr std::uint8_t kBigCost = 0xFE;  // the cost is in bigCosts_
 
+    static std::optional<IndexTable> ParseText(std::string_view text, const json::MappedText* mapped,
+                                               std::string* error);
     void Allocate(std::size_t rows);
     bool Finish(std::vector<Slice>& slices, struct IndexScratch& scratch, std::string* error);
     ElementKey KeyAt(std::size_t position) const;

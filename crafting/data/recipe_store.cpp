@@ -1,5 +1,6 @@
 #include "crafting/data/recipe_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -47,7 +48,9 @@ RecipeStore::RecipeStore(RecipeStoreSettings settings, CacheRecord& cache, Trans
     : settings_(std::move(settings)),
       cache_(cache),
       translator_(std::move(translator)),
-      stamp_(ArchiveStamp(settings_.packageArchive)) {}
+      stamp_(ArchiveStamp(settings_.packageArchive)) {
+    json::KeepHeapCompact();
+}
 
 RecipeStore::~RecipeStore() {
     Shutdown();
@@ -86,6 +89,11 @@ bool RecipeStore::IsBackgroundComplete() const {
             return false;
     }
     return true;
+}
+
+unsigned RecipeStore::DefaultUnpackThreads() {
+    constexpr unsigned kMaxUnpackThreads = 8;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxUnpackThreads);
 }
 
 std::int32_t RecipeStore::GetChunk(std::string_view key) {
@@ -159,8 +167,7 @@ void RecipeStore::StartUnpack() {
     worker_ = std::jthread([this](std::stop_token stop) {
         fileTotal_.store(CountArchiveEntries(CopyPath()), std::memory_order_release);
         ExtractOptions options;
-        options.threads =
-            settings_.unpackThreads ? settings_.unpackThreads : std::thread::hardware_concurrency();
+        options.threads = settings_.unpackThreads ? settings_.unpackThreads : DefaultUnpackThreads();
         options.stop = stop;
         const ExtractResult result =
             ExtractArchive(CopyPath(), settings_.persistentFolder, fileProgress_, options);
@@ -177,16 +184,13 @@ void RecipeStore::StartIndexLoad(double now) {
     step_ = Step::Loading;
     indexDone_.store(false);
     pool_.Submit([this](std::stop_token) {
-        const auto text = json::PaddedText::ReadFile(IndexPath());
         std::string error;
-        if (!text) {
-            indexError_ = "index.json could not be read";
-        } else if (auto table = IndexTable::Parse(*text, &error)) {
+        if (auto table = IndexTable::Load(IndexPath(), &error)) {
             parsedIndex_ = std::make_unique<el::IndexTable>(std::move(*table));
         } else {
             indexError_ = error;
         }
-        json::ReturnFreeMemory();  // the file and the parser's buffers
+        json::ReturnFreeMemory();  // the parsers' buffers
         indexDone_.store(true, std::memory_order_release);
     });
 }

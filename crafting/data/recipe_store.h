@@ -39,7 +39,7 @@ struct TranslatorLink {
 struct RecipeStoreSettings {
     std::filesystem::path packageArchive;    // data.7z in the app package
     std::filesystem::path persistentFolder;  // the copy, "data/index.json" and "data/chunks/" go here
-    unsigned unpackThreads = 0;              // 0: one per core
+    unsigned unpackThreads = 0;              // 0: DefaultUnpackThreads()
     double translatorWaitSeconds = 3.0;
     // Called on the loader's thread before each chunk read (tests hold the loop with it).
     std::function<void(std::int32_t)> beforeChunkRead;
@@ -98,6 +98,9 @@ public:
     const el::ChunkTable* ChunkTable() const { return chunks_.get(); }
 
     static std::int32_t GetChunk(std::string_view key);
+    // One per core up to 8: each decoder holds a block's dictionary, and more threads add memory
+    // faster than speed.
+    static unsigned DefaultUnpackThreads();
     // Puts a chunk number on top of the read queue. Numbers outside the index's chunks are ignored.
     void AddOrder(std::int32_t chunk);
     // What item1 with item2 makes. Asks for the chunk once when it is not there yet.

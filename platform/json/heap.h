@@ -5,4 +5,9 @@ namespace el::json {
 
 void ReturnFreeMemory();
 
+// Keeps the allocator from holding on to what a burst of loading threads freed: big buffers are
+// mapped and unmapped at once instead of raising the thresholds after the first one, and the
+// threads share a few heaps. Call before the loading threads start; once per process is enough.
+void KeepHeapCompact();
+
 }  // namespace el::json

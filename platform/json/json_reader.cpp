@@ -64,7 +64,9 @@ bool Reader::ParseSlice(std::string_view members, FunctionRef<bool(std::string_v
 }
 
 bool Reader::SliceObject(std::string_view s, std::size_t sliceBytes, std::vector<ObjectSlice>& out,
-                         std::string& error) {
+                         std::string& error, const MappedText* mapped) {
+    constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
+    std::size_t released = 0;
     out.clear();
     auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
     auto isBlank = [&](std::string_view t) {
@@ -117,6 +119,10 @@ bool Reader::SliceObject(std::string_view s, std::size_t sliceBytes, std::vector
                 out.push_back({sliceStart, i, members});
                 sliceStart = i + 1;
                 members = 1;
+                if (mapped && i - released >= kReleaseStep) {
+                    mapped->Release(released, i);
+                    released = i;
+                }
             } else {
                 ++members;
             }
@@ -140,6 +146,8 @@ bool Reader::SliceObject(std::string_view s, std::size_t sliceBytes, std::vector
         members = 0;  // the empty object
     }
     out.push_back({sliceStart, i, members});
+    if (mapped)
+        mapped->Release(released, size);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/json/function_ref.h"
+#include "platform/json/mapped_text.h"
 #include "platform/json/padded_text.h"
 
 namespace el::json {
@@ -80,8 +81,9 @@ public:
     // Cuts one big object into runs of whole members of about sliceBytes each without parsing
     // them, so that the runs can be parsed apart, on several threads with a Reader each. An empty
     // object gives one empty run. False when the object's outline is damaged.
+    // With a mapped file, the pages scanned are handed back as the scan goes.
     static bool SliceObject(std::string_view text, std::size_t sliceBytes, std::vector<ObjectSlice>& out,
-                            std::string& error);
+                            std::string& error, const MappedText* mapped = nullptr);
     // Parses one run of SliceObject and visits its members; false as for Parse, and also when the
     // run does not hold the members it was cut with.
     bool ParseMembers(std::string_view text, const ObjectSlice& slice,

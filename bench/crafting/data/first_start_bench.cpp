@@ -87,6 +87,7 @@ struct PipelineFigures {
     double residentAfterUnpackMb = 0;
     double residentAfterIndexMb = 0;
     double residentAtEndMb = 0;
+    double residentAtStartMb = 0;
 };
 
 // One first start, as the game runs it: frames of 1/60 s on this thread, workers behind.
@@ -97,6 +98,7 @@ PipelineFigures RunFirstStart(const fs::path& archive, const fs::path& folder) {
     settings.persistentFolder = folder;
     el::RecipeStore store(settings, cache);
     PipelineFigures f;
+    f.residentAtStartMb = ResidentMb();
     const auto start = Clock::now();
     double now = 0;
     store.Begin(now);
@@ -222,15 +224,17 @@ int main(int argc, char** argv) {
     const std::size_t jsonBytes = FolderBytes(work / "first" / "data");
     const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
 
-    // 2. Unpack alone, against `7zz x` on the same archive (best of five each).
+    // 2. Unpack alone, against `7zz x` on the same archive (best of five each), on as many threads
+    // as the first start uses.
+    const unsigned unpackThreads = el::RecipeStore::DefaultUnpackThreads();
     std::vector<double> ours;
     std::vector<double> theirs;
     for (int i = 0; i < 5; ++i) {
         fs::remove_all(work / "unpack");
         std::atomic<int> progress{0};
         const auto t0 = Clock::now();
-        const auto result = el::ExtractArchive(archive, work / "unpack", progress,
-                                               {.threads = std::thread::hardware_concurrency()});
+        const auto result =
+            el::ExtractArchive(archive, work / "unpack", progress, {.threads = unpackThreads});
         ours.push_back(Ms(Clock::now() - t0));
         if (result != el::ExtractResult::Ok)
             return 1;
@@ -251,13 +255,12 @@ int main(int argc, char** argv) {
     el::ExtractArchive(archive, work / "one", progressOne, {.threads = 1});
     const double oneThread = Ms(Clock::now() - t2);
 
-    // 3. Index parse: read and parse the 165,741 entries (median of nine).
+    // 3. Index parse: read and parse the 165,741 entries as the loader does (median of nine).
     std::vector<double> parses;
     std::size_t count = 0;
     for (int i = 0; i < 9; ++i) {
         const auto t0 = Clock::now();
-        const auto text = el::json::PaddedText::ReadFile(work / "unpack/data/index.json");
-        const auto table = el::IndexTable::Parse(*text);
+        const auto table = el::IndexTable::Load(work / "unpack/data/index.json");
         parses.push_back(Ms(Clock::now() - t0));
         count = table ? table->Count() : 0;
     }
@@ -268,7 +271,7 @@ int main(int argc, char** argv) {
     const double best = *std::min_element(ours.begin(), ours.end());
     const double bestTheirs = *std::min_element(theirs.begin(), theirs.end());
     std::printf("Unpack (libarchive, %u threads): best %.1f ms, median %.1f ms; one thread %.1f ms\n",
-                std::thread::hardware_concurrency(), best, Median(ours), oneThread);
+                unpackThreads, best, Median(ours), oneThread);
     std::printf("Unpack (7zz x):                  best %.1f ms, median %.1f ms\n", bestTheirs,
                 Median(theirs));
     std::printf("Unpack ratio ours/7zz (best):    %.2f (target <= 1.0)\n", best / bestTheirs);
@@ -292,9 +295,11 @@ int main(int argc, char** argv) {
         "Peak memory by phase: %.1f MB after the unpack, %.1f MB once the index is in, %.1f MB at the end\n",
         first.peakAfterUnpackMb, first.peakAfterIndexMb, peakMb);
     std::printf(
-        "Resident memory by phase: %.1f MB after the unpack, %.1f MB once the index is in, %.1f MB at the "
+        "Resident memory by phase: %.1f MB at the start, %.1f MB after the unpack, %.1f MB once the index is "
+        "in, %.1f MB at the "
         "end\n",
-        first.residentAfterUnpackMb, first.residentAfterIndexMb, first.residentAtEndMb);
+        first.residentAtStartMb, first.residentAfterUnpackMb, first.residentAfterIndexMb,
+        first.residentAtEndMb);
     fs::remove_all(work);
     return 0;
 }

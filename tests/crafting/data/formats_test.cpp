@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "crafting/data/chunk.h"
 #include "crafting/data/chunk_table.h"
@@ -142,6 +146,28 @@ TEST(IndexTable, LargeIndexReadsEveryRowInPlace) {
     std::string error;
     EXPECT_FALSE(ParseIndex(RunIndex(70000, 37, 65432), &error));
     EXPECT_NE(error.find(KeyFromNumber(65433)), std::string::npos) << error;
+}
+
+TEST(IndexTable, LoadsAFileLikeItParsesText) {
+    const auto folder = std::filesystem::temp_directory_path() / ("el-index-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string text = RunIndex(30000, 37);
+    std::ofstream(folder / "index.json", std::ios::binary) << text;
+    std::string error;
+    const auto loaded = IndexTable::Load(folder / "index.json", &error);
+    const auto parsed = ParseIndex(text);
+    ASSERT_TRUE(loaded && parsed) << error;
+    ASSERT_EQ(loaded->Count(), parsed->Count());
+    for (std::size_t i = 0; i < loaded->Count(); i += 101)
+        EXPECT_EQ(loaded->At(i).ToData(), parsed->At(i).ToData());
+    // A missing file, an empty one and a folder are no index.
+    std::ofstream(folder / "empty.json").close();
+    for (const char* name : {"missing.json", "empty.json", "."}) {
+        error.clear();
+        EXPECT_FALSE(IndexTable::Load(folder / name, &error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(IndexTable, AnyBadEntryFailsTheWholeIndex) {
