@@ -1,0 +1,248 @@
+#pragma once
+// The scene "Main" on the headless engine with the small recipe fixture: the app-wide loader,
+// GameManager, remote configuration and sound (its effects recorded as named haptic players), then
+// the board and list built as the game builds them. Pointer input is injected at screen points.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crafting/board/game_controller.h"
+#include "crafting/board/main_scene.h"
+#include "crafting/data/data_loader.h"
+#include "crafting/list/main_gui.h"
+#include "crafting/list/scroll_element.h"
+#include "platform/backend/haptics.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/ui_system.h"
+#include "shell/game_manager.h"
+#include "shell/game_tool.h"
+#include "shell/remote_config_control.h"
+#include "shell/remote_variable_table.h"
+#include "shell/sound_fx_manager.h"
+#include "tests/crafting/data/fixture_archive.h"
+
+namespace el::test {
+
+inline std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("EL_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+struct BoardOptions {
+    FixtureChanges archive;          // damage to the fixture archive
+    std::vector<std::string> owned;  // the player's elements; empty: a new player
+    int coins = 0;
+    int mergeCount = 0;
+    bool holdLoader = false;  // the loader stops ticking after it wakes: look-ups wait
+    // Runs on the built scene before it wakes (links offers into the board).
+    std::function<void(Scene&, GameController&)> wire;
+};
+
+class BoardTest : public ::testing::Test {
+protected:
+    static constexpr ui::Vector2 kBoardCentre{540, 1302};
+
+    void TearDown() override {
+        Reset();
+        Log::SetConsoleEnabled(true);
+    }
+    void Reset() {
+        if (engine_)
+            engine_->StepFrames(1);
+        engine_.reset();
+        store_.reset();
+    }
+
+    // A fresh game each call (table tests start several in one test).
+    void Start(BoardOptions options = {}) {
+        Reset();
+        Log::SetConsoleEnabled(false);
+        namespace fs = std::filesystem;
+        root_ = temp_.Path() / ("run-" + std::to_string(runs_++));
+        fs::create_directories(root_ / "package/data");
+        WriteFixtureArchive(root_ / "package/data/data.7z", options.archive);
+        SaveStoreOptions storeOptions;
+        storeOptions.backgroundCheckpoint = false;
+        store_ = std::make_unique<SaveStore>(root_ / "save.db", storeOptions);
+        UserData record;
+        if (!options.owned.empty())
+            record.unlockedElements = options.owned;
+        record.currentCoin = options.coins;
+        record.mergeCount = options.mergeCount;
+        GameTool::SaveUserData(*store_, record);
+
+        engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
+        ui_ = &ui::UiSystem::Install(*engine_);
+        ui_->SetScreen(ui::ScreenInfo::Sized(1080, 1920));
+
+        DataLoaderSettings settings{root_ / "package", root_ / "persistent", store_.get(), {}, 2};
+        loader_ = &Keep<DataLoader>("DataLoader", settings);
+        manager_ = &Keep<GameManager>("GameManager", *store_);
+        remote_ = &Keep<RemoteConfigControl>(
+            "RemoteConfig", *store_,
+            RemoteVariableInfoSO::Load(SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath), nullptr,
+            nullptr);
+        sound_ = &Keep<SoundFXManager>("Sound", *store_, nullptr, &haptics_);
+        for (const char* name : {"sfx_tap", "sfx_release", "sfx_merge"})
+            sound_->sounds.push_back(Sound{name, "", haptics_.Prepare(name, {HapticPulseFor()})});
+        if (options.holdLoader) {
+            engine_->StepFrames(1);
+            loader_->SetEnabled(false);
+        } else {
+            ASSERT_TRUE(StepUntil([&] { return ChunksSettled(); })) << "the fixture did not load";
+        }
+        engine_->RegisterScene("Main", [wire = options.wire](Scene& scene) {
+            BuildMainScene(scene);
+            if (wire)
+                wire(scene, *scene.Find("GameController")->GetComponent<GameController>());
+        });
+        engine_->RegisterScene("Other", [](Scene& scene) { scene.CreateObject("Empty"); });
+        engine_->LoadScene("Main");
+        Step(2);
+        board_ = engine_->FindObjectOfType<GameController>();
+        gui_ = engine_->FindObjectOfType<MainGUI>();
+        ASSERT_NE(board_, nullptr);
+        ASSERT_NE(gui_, nullptr);
+        haptics_.ClearCalls();
+    }
+
+    static backend::HapticPulse HapticPulseFor() { return backend::HapticPulse{}; }
+
+    template <class T, class... A>
+    T& Keep(const std::string& name, A&&... args) {
+        GameObject& object = engine_->activeScene().CreateObject(name);
+        T& component = object.AddComponent<T>(std::forward<A>(args)...);
+        engine_->DontDestroyOnLoad(object);
+        return component;
+    }
+
+    bool ChunksSettled() const {
+        const ChunkTable* table = loader_->ChunkTable();
+        if (!loader_->IsLoadFinished() || !table)
+            return false;
+        for (std::int32_t n = 0; n < static_cast<std::int32_t>(table->Count()); ++n)
+            if (table->State(n) == ChunkState::Waiting)
+                return false;
+        return true;
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 2000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            engine_->StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Step(int frames = 1) { engine_->StepFrames(frames); }
+
+    // --- input
+    void Down(ui::Vector2 at) {
+        ui_->InjectPointerDown(at, 0);
+        Step();
+    }
+    void MoveTo(ui::Vector2 at) {
+        ui_->InjectPointerMove(at, 0);
+        Step();
+    }
+    void Up(ui::Vector2 at) {
+        ui_->InjectPointerUp(at, 0);
+        Step();
+    }
+    // A press moved in steps of at most 8 pixels, as a finger's frames would report it.
+    void Glide(ui::Vector2 from, ui::Vector2 to) {
+        ui::Vector2 d = to - from;
+        int steps = std::max(1, static_cast<int>(d.Magnitude() / 8) + 1);
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + d * (static_cast<float>(i) / steps));
+    }
+    void Drag(ui::Vector2 from, ui::Vector2 to) {
+        Down(from);
+        Glide(from, to);
+        Up(to);
+    }
+    // Out of the list: sideways first, then to the drop point.
+    void DragOut(ui::Vector2 entry, ui::Vector2 to) {
+        Down(entry);
+        Glide(entry, entry + ui::Vector2{40, 0});
+        Glide(entry + ui::Vector2{40, 0}, to);
+        Up(to);
+    }
+
+    // --- reading the scene
+    ElementGUI* Entry(const std::string& key) {
+        RecyclingListView* list = gui_->listView();
+        for (RecyclingCell* cell : list->ActiveCellViews())
+            if (auto* row = dynamic_cast<ScrollElement*>(cell))
+                for (ElementGUI* e : {row->firstElement.get(), row->secondElement.get()})
+                    if (e && e->gameObject().activeInHierarchy() && e->Key == key)
+                        return e;
+        return nullptr;
+    }
+    ui::Vector2 EntryPoint(const std::string& key) {
+        ElementGUI* e = Entry(key);
+        EXPECT_NE(e, nullptr) << "no entry shown for " << key;
+        return e ? ui::RectOf(e->gameObject()).ScreenBounds().center() : ui::Vector2{};
+    }
+    std::vector<DragElement*> Tiles() const { return board_->GetAllDragElement(); }
+    DragElement* TileOf(const std::string& key) const {
+        for (DragElement* t : Tiles())
+            if (t->Key == key)
+                return t;
+        return nullptr;
+    }
+    ui::Vector2 ScreenOf(const DragElement& tile) const {
+        return ui::RectOf(tile.gameObject()).ScreenBounds().center();
+    }
+    std::vector<std::string> ShownKeys() const {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < gui_->ShownCount(); ++i)
+            keys.push_back(gui_->ShownItem(i).key);
+        return keys;
+    }
+    // The effects and vibrations since the last clear: "sfx_tap", "vibrate", ...
+    std::vector<std::string> Feedback() const {
+        std::vector<std::string> out;
+        for (const auto& call : haptics_.calls())
+            out.push_back(call.kind == backend::HapticCall::Kind::Player ? call.player : "vibrate");
+        return out;
+    }
+    UserData Saved() { return GameTool::LoadUserData(*store_); }
+    // A tile of a key lying on the board at a screen point.
+    DragElement* Place(const std::string& key, ui::Vector2 at) {
+        std::string name = key;
+        if (loader_->IsLoadFinished())
+            if (auto data = loader_->IndexTable().Get(key))
+                name = data->name;
+        DragElement* tile = board_->SpawnNewDragElement(key, name, "", false);
+        EXPECT_NE(tile, nullptr);
+        if (tile) {
+            ui::RectOf(tile->gameObject()).SetPosition(gui_->ScreenToBoard(at));
+            ui::RectOf(tile->gameObject()).SetLocalScale({1, 1, 1});
+        }
+        return tile;
+    }
+
+    TempFolder temp_;
+    std::filesystem::path root_;
+    int runs_ = 0;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<Engine> engine_;
+    ui::UiSystem* ui_ = nullptr;
+    backend::Haptics haptics_;
+    DataLoader* loader_ = nullptr;
+    GameManager* manager_ = nullptr;
+    RemoteConfigControl* remote_ = nullptr;
+    SoundFXManager* sound_ = nullptr;
+    GameController* board_ = nullptr;
+    MainGUI* gui_ = nullptr;
+};
+
+}  // namespace el::test
