@@ -68,12 +68,12 @@ ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view sprite
 }
 
 ui::Slider& UiProgressBar(ui::RectTransform& box, UiArt& art) {
-    auto& track = UiImage(box, art.Sliced("bar_track", 1.0f), ui::Color::White(), ui::Image::Type::Sliced);
+    auto& track = UiImage(box, art.Sliced("bar_track", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
     track.raycastTarget = false;
     auto& area = UiFill(box.gameObject(), "Fill Area", 0);
     auto& fill = UiFill(area.gameObject(), "Fill", 0);
     auto& fillImage =
-        UiImage(fill, art.Sliced("bar_fill", 1.0f), ui::Color::White(), ui::Image::Type::Sliced);
+        UiImage(fill, art.Sliced("bar_fill", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
     fillImage.raycastTarget = false;
     auto& slider = box.gameObject().AddComponent<ui::Slider>();
     slider.transition = ui::Selectable::Transition::None;

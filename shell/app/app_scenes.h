@@ -3,6 +3,7 @@
 // (the home screen and the board) and "Explore" (an explore game).
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/sdk/settings.h"
 #include "shell/remote_variable_table.h"
@@ -37,6 +38,8 @@ struct AppServices {
     UiArt* art = nullptr;
     RemoteVariableInfoSO remoteTable;
     unsigned unpackThreads = 0;
+    // Developer aid: the splash shows the data load standing still at this share (screenshots).
+    std::optional<float> splashHoldProgress;
 };
 
 inline constexpr const char* kSplashScene = "Splash";

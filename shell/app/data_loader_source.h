@@ -54,4 +54,19 @@ public:
     }
 };
 
+// A developer aid for looking at the splash: the splash sees the data load stand still at `hold`
+// (the loader itself runs on). Nothing uses it unless the build setting asks for it.
+class HeldProgressSource : public DataLoaderSource {
+public:
+    explicit HeldProgressSource(float hold) : hold_(hold) {}
+    bool IsLoadFinished() const override { return false; }
+    float GetLoadProgress() const override {
+        float real = DataLoaderSource::GetLoadProgress();
+        return DataLoaderSource::IsLoadFinished() || real > hold_ ? hold_ : real;
+    }
+
+private:
+    float hold_;
+};
+
 }  // namespace el

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
+    if (settings.Has("debug.splash_hold_progress"))
+        services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));
     services.remoteTable =
         RemoteVariableInfoSO::Load(folders.PackageDir() / RemoteVariableInfoSO::kPackagePath);
     RegisterAppScenes(engine, services);

@@ -94,21 +94,21 @@ void AddServices(Scene& scene, AppServices& services) {
             .Build(*services.art);
 }
 
-// Four starting elements bobbing over a soft glow.
+// Four starting elements bobbing over a softly breathing glow.
 void AddElementRing(GameObject& parent, UiArt& art) {
-    auto& glow = UiBox(parent, "Glow", {0.5f, 0.5f}, {0, 430}, {900, 900});
+    auto& glow = UiBox(parent, "Glow", {0.5f, 0.5f}, {0, 310}, {900, 900});
     UiImage(glow, art.Picture("shine", 450), ui::Color::White().WithAlpha(0.85f)).raycastTarget = false;
-    DORotate(glow, -360, 40).SetEase(Ease::Linear).SetLoops(-1);
+    DOScale(glow, 1.08f, 2.4).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 
     struct Tile {
         const char* name;
         const char* emoji;
         ui::Vector2 at;
     };
-    const Tile tiles[] = {{"Water", "💧", {-330, 370}},
-                          {"Fire", "🔥", {-112, 480}},
-                          {"Earth", "🌍", {112, 480}},
-                          {"Air", "💨", {330, 370}}};
+    const Tile tiles[] = {{"Water", "💧", {-330, 250}},
+                          {"Fire", "🔥", {-112, 360}},
+                          {"Earth", "🌍", {112, 360}},
+                          {"Air", "💨", {330, 250}}};
     int n = 0;
     for (const Tile& t : tiles) {
         auto& tile = UiBox(parent, t.name, {0.5f, 0.5f}, t.at, {196, 196});
@@ -136,11 +136,11 @@ CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art) {
 
     AddElementRing(root, art);
 
-    auto& shadow = UiBox(root, "Title Shadow", {0.5f, 0.5f}, {0, 62}, {1000, 190});
+    auto& shadow = UiBox(root, "Title Shadow", {0.5f, 0.5f}, {0, -58}, {1000, 190});
     UiText(shadow, "Elementaria", {150, ui::Color::Hex(0xB9AEFF), ui::TextAnchor::MiddleCenter, true});
-    auto& title = UiBox(root, "Title", {0.5f, 0.5f}, {0, 72}, {1000, 190});
+    auto& title = UiBox(root, "Title", {0.5f, 0.5f}, {0, -48}, {1000, 190});
     UiText(title, "Elementaria", {150, palette::kInk, ui::TextAnchor::MiddleCenter, true});
-    auto& tagline = UiBox(root, "Tagline", {0.5f, 0.5f}, {0, -60}, {960, 80});
+    auto& tagline = UiBox(root, "Tagline", {0.5f, 0.5f}, {0, -180}, {960, 80});
     UiText(tagline, "Mix the elements, discover the world",
            {46, palette::kSoftInk, ui::TextAnchor::MiddleCenter});
 
@@ -178,8 +178,12 @@ void BuildSplashScene(Scene& scene, AppServices& services) {
     consent.testDeviceIds = services.settings.GetStrings("consent.test_device_ids");
 
     CanvasSplashController& canvas = BuildSplashCanvas(scene, *services.art);
-    auto& splash = scene.CreateObject("SplashController")
-                       .AddComponent<SplashController>(std::make_unique<DataLoaderSource>());
+    std::unique_ptr<SplashDataSource> data;
+    if (services.splashHoldProgress)
+        data = std::make_unique<HeldProgressSource>(*services.splashHoldProgress);
+    else
+        data = std::make_unique<DataLoaderSource>();
+    auto& splash = scene.CreateObject("SplashController").AddComponent<SplashController>(std::move(data));
     splash.mainScene = kMainScene;
     splash._GDPRScript = consent.SelfRef<GDPRScript>();
     splash._canvasController = canvas.SelfRef<CanvasSplashController>();
