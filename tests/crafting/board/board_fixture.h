@@ -44,6 +44,7 @@ struct BoardOptions {
     bool holdLoader = false;  // the loader stops ticking after it wakes: look-ups wait
     // Runs on the built scene before it wakes (links offers into the board).
     std::function<void(Scene&, GameController&)> wire;
+    Localization* localization = nullptr;
 };
 
 class BoardTest : public ::testing::Test {
@@ -99,11 +100,14 @@ protected:
         } else {
             ASSERT_TRUE(StepUntil([&] { return ChunksSettled(); })) << "the fixture did not load";
         }
-        engine_->RegisterScene("Main", [wire = options.wire](Scene& scene) {
-            BuildMainScene(scene);
-            if (wire)
-                wire(scene, *scene.Find("GameController")->GetComponent<GameController>());
-        });
+        engine_->RegisterScene(
+            "Main", [wire = options.wire, localization = options.localization](Scene& scene) {
+                MainSceneOptions sceneOptions;
+                sceneOptions.localization = localization;
+                BuildMainScene(scene, sceneOptions);
+                if (wire)
+                    wire(scene, *scene.Find("GameController")->GetComponent<GameController>());
+            });
         engine_->RegisterScene("Other", [](Scene& scene) { scene.CreateObject("Empty"); });
         engine_->LoadScene("Main");
         Step(2);

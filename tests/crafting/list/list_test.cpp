@@ -1,0 +1,157 @@
+// The owned list on the scene "Main" with the small recipe fixture (B Water, C Fire, D Earth, E Air):
+// rows, count, search, sort, new elements, language changes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "crafting/list/element_names.h"
+#include "platform/sdk/localization.h"
+#include "tests/crafting/board/board_fixture.h"
+
+namespace el::test {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+class FakeTranslator : public Component, public IElementTranslator {
+public:
+    std::map<std::string, std::string, std::less<>> words;
+    std::string Translate(std::string_view word) override {
+        auto it = words.find(word);
+        return it == words.end() ? std::string(word) : it->second;
+    }
+};
+
+class OwnedList : public BoardTest {
+protected:
+    std::string CountText() const { return gui_->countText->text(); }
+    bool Shown(const Ref<GameObject>& object) const { return object && object->activeSelf(); }
+    void NewElement(const std::string& key) {
+        auto data = loader_->IndexTable().Get(key);
+        ASSERT_TRUE(data.has_value());
+        board_->OnMergeNewElement(nullptr, key, data->name, data->emoji, false);
+    }
+};
+
+TEST_F(OwnedList, RowsHoldTwoEntries) {
+    Start({.owned = {"B", "C", "D", "E", "G"}});
+    RecyclingListView* list = gui_->listView();
+    ASSERT_EQ(list->NumberOfCells(), 3);
+    auto* last = dynamic_cast<ScrollElement*>(list->GetCellViewAtDataIndex(2));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->firstElement->Key, "G");
+    EXPECT_FALSE(last->secondElement->gameObject().activeSelf());
+    auto* first = dynamic_cast<ScrollElement*>(list->GetCellViewAtDataIndex(0));
+    EXPECT_EQ(first->firstElement->Key, "B");
+    EXPECT_EQ(first->secondElement->Key, "C");
+    EXPECT_EQ(first->firstElement->nameText->text(), "Water");
+    EXPECT_EQ(gui_->GetElementGUI(1), first->secondElement.get());
+    EXPECT_EQ(gui_->GetElementGUI(2), nullptr);
+}
+
+TEST_F(OwnedList, TheCountReadsOwnedOverEveryElement) {
+    Start();
+    EXPECT_EQ(CountText(), "4/165741");
+    NewElement("G");
+    EXPECT_EQ(CountText(), "5/165741");
+}
+
+TEST_F(OwnedList, SearchFiltersByTheLowerCaseName) {
+    Start();
+    struct Case {
+        std::string keyword;
+        Keys shown;
+        bool searching, notFound;
+    };
+    const Case cases[] = {
+        {"FIRE", {"C"}, true, false},
+        {"a", {"B", "D", "E"}, true, false},  // Water, Earth, Air in unlock order
+        {"zzz", {}, true, true},
+        {"", {"B", "C", "D", "E"}, false, false},  // an empty text closes the search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        gui_->Search(c.keyword);
+        EXPECT_EQ(ShownKeys(), c.shown);
+        EXPECT_EQ(gui_->isSearching(), c.searching);
+        EXPECT_EQ(Shown(gui_->_closeSearchBtn), c.searching);
+        EXPECT_EQ(Shown(gui_->_notFoundText), c.notFound);
+        EXPECT_EQ(gui_->activeNewElement, !c.searching);
+    }
+}
+
+TEST_F(OwnedList, SortByNameAndBack) {
+    Start();
+    gui_->SortByName();
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));  // Air, Earth, Fire, Water
+    gui_->SortByTime();
+    EXPECT_EQ(ShownKeys(), (Keys{"B", "C", "D", "E"}));
+    // The same order once the whole index is ranked.
+    gui_->BuildNameTableNow();
+    ASSERT_TRUE(gui_->nameTableReady());
+    gui_->SortByName();
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));
+}
+
+TEST_F(OwnedList, SortingWaitsWhileASearchIsShown) {
+    Start();
+    gui_->Search("r");  // Water, Fire, Earth, Air
+    gui_->SortByName();
+    EXPECT_FALSE(gui_->sortingByName);
+    EXPECT_EQ(ShownKeys(), (Keys{"B", "C", "D", "E"}));
+    gui_->CloseSearch();
+    gui_->sortingByName = true;
+    gui_->Search("r");
+    gui_->CloseSearch();
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"})) << "closing re-applies the order in force";
+}
+
+TEST_F(OwnedList, ANewElementLandsInNameOrderWithoutMovingTheList) {
+    Start({.owned = {"B", "C", "D", "E", "I", "J", "K", "Bk", "Bl"}});
+    gui_->_rowHeight = 200;
+    gui_->SortByName();
+    RecyclingListView* list = gui_->listView();
+    list->SetScrollPosition(150);
+    Step();
+    const double before = list->ScrollPosition();
+    ASSERT_GT(before, 100);
+    NewElement("G");  // Steam
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "Bl", "J", "K", "D", "C", "I", "G", "Bk", "B"}));
+    EXPECT_DOUBLE_EQ(list->ScrollPosition(), before);
+}
+
+TEST_F(OwnedList, ANewElementWaitsOutASearch) {
+    Start();
+    gui_->Search("fire");
+    NewElement("G");
+    EXPECT_EQ(ShownKeys(), (Keys{"C"}));
+    EXPECT_EQ(gui_->dataList().size(), 5u);
+    gui_->Search("stea");
+    EXPECT_EQ(ShownKeys(), (Keys{"G"}));
+    gui_->CloseSearch();
+    EXPECT_EQ(ShownKeys(), (Keys{"B", "C", "D", "E", "G"}));
+}
+
+TEST_F(OwnedList, ALanguageChangeRelabelsAndResortsByTheTranslatedName) {
+    Localization localization(SourceDir() / "assets" / "i18n");
+    Start({.localization = &localization});
+    FakeTranslator& translator = Keep<FakeTranslator>("Translator");
+    gui_->SortByName();
+    ASSERT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));
+
+    translator.words = {{"Air", "Zephyr"}, {"Water", "Aqua"}};
+    ElementNames::SetTranslator(translator, translator);
+    localization.SetCurrentLanguage("French");
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"})) << "the re-sort waits for the end of the frame";
+    Step();
+    EXPECT_EQ(ShownKeys(), (Keys{"B", "D", "C", "E"}));  // Aqua, Earth, Fire, Zephyr
+    ElementGUI* air = Entry("E");
+    ASSERT_NE(air, nullptr);
+    EXPECT_EQ(air->nameText->text(), "Zephyr");
+    gui_->Search("ZEPH");
+    EXPECT_EQ(ShownKeys(), (Keys{"E"}));
+    ElementNames::ClearTranslator(translator);
+}
+
+}  // namespace
+}  // namespace el::test
