@@ -256,6 +256,8 @@ Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap
             line.pieces.push_back({primary, std::string(pendingSpaces, ' '), pendingSpaces * spaceWidth});
             line.width += pendingSpaces * spaceWidth;
         }
+        // The gap is spent on this word; the next one starts its own count.
+        pendingSpaces = 0;
         for (Piece& p : pieces)
             line.pieces.push_back(std::move(p));
         line.width += width;

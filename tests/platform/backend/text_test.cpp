@@ -68,6 +68,60 @@ TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {
     EXPECT_GT(m.height, 2 * text().LineHeight(style));
 }
 
+TEST_F(TextTest, GapsBetweenWordsStayOneSpaceWide) {
+    // Each gap between words must be one space plus the glyphs' own margins, however many words
+    // came before it, with emoji between the words too.
+    const TextStyle style{32};
+    const float space = text().Measure(" ", style).width;
+    ASSERT_GT(space, 2);
+    Renderer& r = backend->renderer();
+    // Inked column ranges of a drawn line.
+    auto inkRuns = [&](const std::string& s) {
+        r.BeginFrame(Color::White());
+        text().Draw(r, s, style, Color::Black(), {0, 0, 400, 100}, TextAlign::Left, TextVerticalAlign::Top,
+                    false);
+        PixelImage img = r.ReadPixels();
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < img.width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < 100 && !ink; ++y) {
+                Rgba8 p = img.At(x, y);
+                ink = std::min({p.r, p.g, p.b}) < 200;
+            }
+            if (!ink)
+                continue;
+            if (!runs.empty() && runs.back().second == x - 1)
+                runs.back().second = x;
+            else
+                runs.push_back({x, x});
+        }
+        return runs;
+    };
+    const std::vector<std::vector<std::string>> cases = {
+        {"a", "b", "c", "d", "e", "f"},
+        {"a", "b", kFire, "c", "d", kFire, "e"},
+        {kFire, kFire, kFire, kFire},
+    };
+    for (const auto& words : cases) {
+        std::string line;
+        for (const std::string& w : words)
+            line += (line.empty() ? "" : " ") + w;
+        auto runs = inkRuns(line);
+        ASSERT_EQ(runs.size(), words.size()) << line;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            // The blank a word leaves after its ink, and before it, drawn alone.
+            auto before = inkRuns(words[i - 1]), after = inkRuns(words[i]);
+            ASSERT_EQ(before.size(), 1u);
+            ASSERT_EQ(after.size(), 1u);
+            float trailing = text().Measure(words[i - 1], style).width - before[0].second - 1;
+            float expected = trailing + space + after[0].first;
+            int gap = runs[i].first - runs[i - 1].second - 1;
+            EXPECT_NEAR(gap, expected, 2) << line << ", gap " << i;
+        }
+        EXPECT_NEAR(text().Measure(line, style).width, runs.back().second + 1, 12) << line;
+    }
+}
+
 TEST_F(TextTest, AlignmentPlacesShortLinesInsideTheBlock) {
     TextStyle style{24};
     Renderer& r = backend->renderer();
