@@ -1,6 +1,10 @@
 # Shared build helpers: warnings, sanitizers, folder discovery, library and test declarations.
 
 set(EL_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 reports string concatenation in libstdc++ as overlapping copies (GCC bug 105651).
+  list(APPEND EL_WARNINGS -Wno-restrict)
+endif()
 if(EL_WERROR)
   list(APPEND EL_WARNINGS -Werror)
 endif()

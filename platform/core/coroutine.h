@@ -15,9 +15,9 @@
 #include <optional>
 #include <utility>
 
-namespace el {
+#include "platform/core/time.h"
 
-class Engine;
+namespace el {
 
 // What the innermost running coroutine of a routine waits for.
 struct Wait {
@@ -30,7 +30,7 @@ struct Wait {
 
 // Shared by every coroutine frame of one started routine.
 struct RoutineRoot {
-    Engine* engine = nullptr;
+    const Time* time = nullptr;    // the engine's clock
     std::coroutine_handle<> leaf;  // the frame to resume
     Wait wait;
     bool done = false;
@@ -156,7 +156,10 @@ struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
+    void await_suspend(std::coroutine_handle<P> h) {
+        auto& root = detail::RootOf(h);
+        root.wait = Wait{Wait::Kind::Seconds, root.time->time + seconds};
+    }
     void await_resume() const noexcept {}
 };
 
@@ -165,7 +168,10 @@ struct WaitRealtime {
     double seconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
+    void await_suspend(std::coroutine_handle<P> h) {
+        auto& root = detail::RootOf(h);
+        root.wait = Wait{Wait::Kind::Realtime, root.time->unscaledTime + seconds};
+    }
     void await_resume() const noexcept {}
 };
 
@@ -173,7 +179,10 @@ struct WaitRealtime {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
+    void await_suspend(std::coroutine_handle<P> h) {
+        auto& root = detail::RootOf(h);
+        root.wait = Wait{Wait::Kind::NextFrame, 0, root.time->frameCount};
+    }
     void await_resume() const noexcept {}
 };
 

@@ -399,7 +399,7 @@ Coroutine Engine::StartRoutine(Component& owner, Co<> routine) {
     r->id = nextRoutineId_++;
     r->owner = owner.weak_from_this();
     r->key = &owner;
-    r->root.engine = this;
+    r->root.time = &time_;
     r->top = std::move(routine);
     r->top.handle().promise().root = &r->root;
     r->root.leaf = r->top.handle();

@@ -117,7 +117,8 @@ public:
     template <class T>
     T* GetSystem() const {
         for (auto& s : systems_)
-            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+            if (auto* typed = dynamic_cast<T*>(s.get()))
+                return typed;
         return nullptr;
     }
 
@@ -214,24 +215,6 @@ std::vector<T*> Engine::FindObjectsOfType() const {
         }
     });
     return out;
-}
-
-template <class P>
-void WaitSeconds::await_suspend(std::coroutine_handle<P> h) {
-    auto& root = detail::RootOf(h);
-    root.wait = Wait{Wait::Kind::Seconds, root.engine->time().time + seconds};
-}
-
-template <class P>
-void WaitRealtime::await_suspend(std::coroutine_handle<P> h) {
-    auto& root = detail::RootOf(h);
-    root.wait = Wait{Wait::Kind::Realtime, root.engine->time().unscaledTime + seconds};
-}
-
-template <class P>
-void NextFrame::await_suspend(std::coroutine_handle<P> h) {
-    auto& root = detail::RootOf(h);
-    root.wait = Wait{Wait::Kind::NextFrame, 0, root.engine->time().frameCount};
 }
 
 }  // namespace el

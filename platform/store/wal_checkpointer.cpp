@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "platform/core/log.h"
 
 namespace el {
@@ -44,6 +46,9 @@ void WalCheckpointer::WaitIdle() {
 }
 
 void WalCheckpointer::Run(std::stop_token stop) {
+    constexpr int kMaxRetries = 50;
+    constexpr auto kRetryDelay = std::chrono::milliseconds(20);
+    int retries = 0;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -61,11 +66,20 @@ void WalCheckpointer::Run(std::stop_token stop) {
         } else if ((rc & 0xff) != SQLITE_BUSY) {
             Log::Warning("Save store checkpoint failed: " + connection_.ErrorMessage());
         }
+        // A checkpoint that met a write in progress left frames behind: try again shortly, so the
+        // main file does not lag behind the log until the next save comes.
+        bool incomplete = (rc & 0xff) == SQLITE_BUSY || (rc == SQLITE_OK && copiedFrames < logFrames);
+        retries = incomplete ? retries + 1 : 0;
         {
             std::lock_guard lock(mutex_);
             running_ = false;
         }
         idle_.notify_all();
+        if (incomplete && retries <= kMaxRetries) {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, stop, kRetryDelay, [this] { return requested_; });
+            requested_ = true;
+        }
     }
 }
 
