@@ -20,7 +20,7 @@
 #include "platform/archive/archive_stamp.h"
 #include "platform/archive/seven_zip_extractor.h"
 #include "platform/core/log.h"
-#include "platform/json/padded_text.h"
+#include "platform/json/heap.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     el::Log::SetConsoleEnabled(false);
+    el::json::KeepHeapCompact();  // as the recipe store sets it, so the parse runs as in the game
     const fs::path work = fs::temp_directory_path() / ("el-bench-" + std::to_string(getpid()));
     fs::create_directories(work);
     std::printf("Archive: %s (%.1f MB), %d entries, %u cores\n", archive.c_str(),
