@@ -53,7 +53,9 @@ Engine::~Engine() {
     ProcessDestroys();
     routines_.clear();
     delayed_.clear();
+    auto systems = std::move(systems_);  // a system torn down finds no systems, not a half-cleared list
     systems_.clear();
+    systems.clear();
 }
 
 void Engine::SetTimeScale(double scale) {

@@ -14,16 +14,6 @@
 #include "platform/ui/masks.h"
 
 namespace el::ui {
-namespace {
-
-// One UI system per engine. Engines live on the main thread, and so does this table.
-std::map<const Engine*, UiSystem*>& Registry() {
-    static std::map<const Engine*, UiSystem*> table;
-    return table;
-}
-
-}  // namespace
-
 UiSystem& UiSystem::Install(Engine& engine) {
     if (auto* existing = Find(engine))
         return *existing;
@@ -40,22 +30,11 @@ UiSystem& UiSystem::Install(Engine& engine) {
     return ref;
 }
 
-UiSystem* UiSystem::Find(const Engine& engine) {
-    auto& table = Registry();
-    auto it = table.find(&engine);
-    return it == table.end() ? nullptr : it->second;
-}
+UiSystem* UiSystem::Find(const Engine& engine) { return engine.GetSystem<UiSystem>(); }
 
-UiSystem::UiSystem(Engine& engine) : engine_(&engine) {
-    Registry()[&engine] = this;
-}
+UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
 
-UiSystem::~UiSystem() {
-    auto& table = Registry();
-    auto it = table.find(engine_);
-    if (it != table.end() && it->second == this)
-        table.erase(it);
-}
+UiSystem::~UiSystem() = default;
 
 // --- screen --------------------------------------------------------------------------------------
 
