@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/backend/internal/state.h"
+#include "platform/backend/triangle_clip.h"
 #include "platform/core/log.h"
 
 namespace el::backend {
@@ -174,19 +176,32 @@ void PrepareTexture(SDL_Texture* t, const DrawOptions& o, bool opaque = false) {
     SDL_SetTextureBlendMode(t, EffectiveBlend(opaque, o));
 }
 
+// Every mesh is cut to the visible area first: the software renderer reads and writes past its
+// target for textured triangles that reach beyond it.
 void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex> vertices,
               std::span<const int> indices, SDL_BlendMode blend) {
-    std::vector<SDL_Vertex> v(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        v[i].position = {vertices[i].position.x, vertices[i].position.y};
-        v[i].color = ToSdl(vertices[i].color);
-        v[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+    SDL_Rect a = VisibleArea(s);
+    RectF area{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+               static_cast<float>(a.h)};
+    int dropped = 0;
+    TriangleMesh mesh = ClipTriangles(vertices, indices, area, &dropped);
+    if (dropped > 0)
+        Log::Error("Triangles with bad corners were not drawn: " + std::to_string(dropped));
+    if (mesh.indices.empty()) {
+        ++s.stats.culled;
+        return;
+    }
+    std::vector<SDL_Vertex> v(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        v[i].position = {mesh.vertices[i].position.x, mesh.vertices[i].position.y};
+        v[i].color = ToSdl(mesh.vertices[i].color);
+        v[i].tex_coord = {mesh.vertices[i].uv.x, mesh.vertices[i].uv.y};
     }
     SDL_SetRenderDrawBlendMode(R(s), blend);
     if (t)
         SDL_SetTextureBlendMode(t, blend);
-    SDL_RenderGeometry(R(s), t, v.data(), static_cast<int>(v.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(R(s), t, v.data(), static_cast<int>(v.size()), mesh.indices.data(),
+                       static_cast<int>(mesh.indices.size()));
     ++s.stats.drawCalls;
 }
 
