@@ -66,6 +66,25 @@ TEST(SplashCanvas, PercentIsTheWholePartOfTheProgress) {
         EXPECT_EQ(CanvasSplashController::WholePercent(value), percent) << value;
 }
 
+class SplashCanvasTest : public test::StartupTest {};
+
+TEST_F(SplashCanvasTest, FakeProgressStopsAtItsCapUntilTheCapIsRaised) {
+    UiArt art(nullptr);
+    CanvasSplashController& canvas = BuildSplashCanvas(engine().activeScene(), art);
+    engine().StepFrames(1);
+    canvas.loadingFakeSpeed = 2;
+    canvas.SetMaxProgress(0.5f);
+    canvas.StartLoading();
+    engine().StepFrames(60);
+    EXPECT_FLOAT_EQ(canvas.currentProgress, 0.5f);
+    EXPECT_FLOAT_EQ(canvas.loadingFillImage->value(), 0.5f);
+    EXPECT_FALSE(canvas.isCanvasLoadDone);
+    canvas.SetMaxProgress(1);
+    engine().StepFrames(20);
+    EXPECT_FLOAT_EQ(canvas.currentProgress, 1);
+    EXPECT_TRUE(canvas.isCanvasLoadDone);
+}
+
 class SplashTest : public test::StartupTest {
 protected:
     SplashTest() : art_(nullptr), table_(test::ShippedTable()) {
