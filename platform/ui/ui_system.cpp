@@ -189,17 +189,10 @@ void UiSystem::RunPendingLayout() {
         if (RectTransform* p = r.get(); p && p->gameObject().activeInHierarchy())
             live.push_back(p);
     std::stable_sort(live.begin(), live.end(), [&](auto* a, auto* b) { return depthOf(a) < depthOf(b); });
-    std::vector<RectTransform*> done;
-    for (RectTransform* root : live) {
-        bool covered = false;
-        for (RectTransform* d : done)
-            for (GameObject* n = &root->gameObject(); n && !covered; n = n->parent())
-                covered = n == &d->gameObject();
-        if (covered)
-            continue;
+    // Shallowest first, and every one of them: an ancestor's rebuild only descends through objects
+    // that have layout controllers, so it does not always reach a dirty root below it.
+    for (RectTransform* root : live)
         LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
-        done.push_back(root);
-    }
 }
 
 void UiSystem::ScanLayoutChanges() {
