@@ -130,7 +130,8 @@ DragElement& MakeTile(GameObject& parent, const MainSceneOptions& options) {
     RectTransform& shine = Fixed(tileObject, "Shine", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 330});
     Picture(shine.gameObject(), art.shine, art.shine.valid() ? Color::White() : kShine.WithAlpha(0.5f),
             false);
-    RectTransform& border = Fill(tileObject, "Border", -3);
+    // The border is the card's base: the same shape a little lower, so the tile reads as a thick card.
+    RectTransform& border = Node(tileObject, "Border", {0, 0}, {1, 1}, {0, -7}, {0, -7});
     ui::Image& borderImage = Picture(border.gameObject(), art.tile, kInk, false, 0.55f);
     RectTransform& frame = Fill(tileObject, "Frame");
     ui::Image& frameImage = Picture(frame.gameObject(), art.tile, Color::White(), false, 0.55f);
@@ -165,7 +166,7 @@ ElementGUI& MakeEntry(GameObject& parent, std::string name, bool leftHalf, const
     RectTransform& rect = leftHalf ? Node(parent, std::move(name), {0, 0}, {0.5f, 1}, {10, 5}, {-5, -5})
                                    : Node(parent, std::move(name), {0.5f, 0}, {1, 1}, {5, 5}, {-10, -5});
     GameObject& entryObject = rect.gameObject();
-    RectTransform& border = Fill(entryObject, "Border", -2);
+    RectTransform& border = Node(entryObject, "Border", {0, 0}, {1, 1}, {0, -5}, {0, -5});
     ui::Image& borderImage = Picture(border.gameObject(), art.row, kInk, false, 0.7f);
     RectTransform& frame = Fill(entryObject, "Frame");
     ui::Image& frameImage = Picture(frame.gameObject(), art.row, Color::White(), true, 0.7f);
@@ -211,6 +212,8 @@ void BuildHeader(GameObject& canvas, const MainSceneArt& art) {
     Picture(icon.gameObject(), art.coin, art.coin.valid() ? Color::White() : Color::Hex(0xF5B82E), false);
     RectTransform& amount = Node(pill.gameObject(), "Amount", {0, 0}, {1, 1}, {98, 6}, {-18, -6});
     ui::Text& amountText = Label(amount.gameObject(), "0", 46, kInk, ui::TextAnchor::MiddleLeft, true);
+    RectTransform& title = Node(canvas, "Title", {0, 1}, {1, 1}, {330, -130}, {-36, -30});
+    Label(title.gameObject(), "Elementaria", 54, kInk, ui::TextAnchor::MiddleRight, true);
     BoardCoinLabel& coins = pill.gameObject().AddComponent<BoardCoinLabel>();
     coins.amount = amountText.SelfRef<ui::Text>();
     coins.punchTarget = icon.SelfRef<RectTransform>();
@@ -260,9 +263,6 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     // The board: everything between the header and the list.
     RectTransform& board = Node(canvasObject, "Board", {0, 0}, {1, 1}, {20, 840}, {-20, -156});
     Picture(board.gameObject(), art.board, kBoardTint, true);
-    RectTransform& hint = Node(board.gameObject(), "Hint", {0, 0}, {1, 0}, {30, 14}, {-30, 70});
-    Label(hint.gameObject(), "Drop one element on another to combine them", 28, kMuted.WithAlpha(0.8f),
-          ui::TextAnchor::MiddleCenter);
 
     BuildHeader(canvasObject, art);
 
@@ -314,7 +314,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
 
     RectTransform& scrollRect = Node(panelObject, "Scroll", {0, 0}, {1, 1}, {16, 16}, {-16, -210});
     GameObject& scrollObject = scrollRect.gameObject();
-    RectTransform& viewport = Fill(scrollObject, "Viewport");
+    Picture(scrollObject, art.searchField, Color::Hex(0xEEECFB), true, 0.8f);
+    RectTransform& viewport = Fill(scrollObject, "Viewport", 4);
     viewport.gameObject().AddComponent<ui::RectMask2D>();
     Picture(viewport.gameObject(), {}, Color::Clear(), true);  // drags between rows scroll too
     GameScroll& scroll = scrollObject.AddComponent<GameScroll>();

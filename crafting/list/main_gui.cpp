@@ -133,6 +133,11 @@ Co<> MainGUI::AdoptNameTable(Ref<MainGUI> self, Async<std::shared_ptr<const Name
     // The table orders names exactly as the list's own ranking did, so nothing shown changes.
     gui->table_ = std::move(table);
     gui->tableGeneration_ = generation;
+    if (gui->sortPending_) {
+        gui->sortPending_ = false;
+        if (gui->sortingByName)
+            gui->SortByName();
+    }
 }
 
 void MainGUI::ResetNames() {
@@ -199,6 +204,11 @@ void MainGUI::SortByName() {
     if (_isSearching)
         return;
     sortingByName = true;
+    if (!byNameValid_ && !UseTable() && tableJob_.valid() && !tableJob_.ready() &&
+        _dataList.size() > kOwnRankingLimit) {
+        sortPending_ = true;
+        return;
+    }
     if (!byNameValid_)
         BuildNameOrder();
     shown_ = Shown::ByName;
@@ -209,6 +219,7 @@ void MainGUI::SortByTime() {
     if (_isSearching)
         return;
     sortingByName = false;
+    sortPending_ = false;
     shown_ = Shown::UnlockOrder;
     Reload();
 }

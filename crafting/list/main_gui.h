@@ -25,6 +25,10 @@ class IndexTable;
 
 class MainGUI : public GameGUI, public RecyclingListDataSource {
 public:
+    // Above this many items a name sort asked for before the name table is ready waits for it (a few
+    // frames) rather than ranking the items itself, which would stall a frame.
+    static constexpr std::size_t kOwnRankingLimit = 20000;
+
     // --- scene data
     std::function<ScrollElement&(GameObject& content)> _scrollCellTemplate;  // builds a row
     float _rowHeight = 86;
@@ -60,6 +64,8 @@ public:
     bool nameTableReady() const;
     // Ranks the names now instead of on a worker (the bench and tests measure with it).
     void BuildNameTableNow();
+    // A name sort waits for the name table.
+    bool sortPending() const { return sortPending_; }
 
 protected:
     void Awake() override;
@@ -93,6 +99,7 @@ private:
     Shown shown_ = Shown::UnlockOrder;
     std::vector<std::uint32_t> byName_;  // every item in name order, kept up to date once built
     bool byNameValid_ = false;
+    bool sortPending_ = false;
     std::vector<std::uint32_t> searchResult_;
     Ref<RecyclingListView> _recyclableScrollRect;
     bool _isSearching = false;
