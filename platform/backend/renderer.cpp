@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -267,6 +268,39 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dst, const DrawO
     DrawTexture(texture, RectF{}, dst, options);
 }
 
+// In software every stretched copy scales into a fresh buffer; a picture stretched to the same size
+// again (the pieces of tiles and rows) is scaled once and kept. Null: draw it stretched.
+namespace {
+
+SDL_Texture* ScaledCopy(Renderer& r, internal::RendererState& state, const Texture& texture,
+                        const SDL_Rect& src, int w, int h) {
+    if (state.window->hardware || (src.w == w && src.h == h) || w <= 0 || h <= 0 || w * h > 512 * 512)
+        return nullptr;
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.data().get())) + ',' +
+                      std::to_string(src.x) + ',' + std::to_string(src.y) + ',' + std::to_string(src.w) +
+                      ',' + std::to_string(src.h) + ',' + std::to_string(w) + ',' + std::to_string(h);
+    auto* entry = state.scaled.Find(key);
+    if (!entry)
+        entry = &state.scaled.Put(std::move(key), {texture, {}, 0}, static_cast<std::size_t>(w) * h * 4);
+    if (!entry->scaled.valid() && ++entry->seen == 2) {
+        RenderTarget copy = r.CreateRenderTarget(w, h);
+        SDL_Texture* t = internal::Sdl(texture);
+        if (copy.valid() && t) {
+            r.PushTarget(copy);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // keep the picture's own alpha
+            SDL_Rect d{0, 0, w, h};
+            SDL_RenderCopy(R(state), t, &src, &d);
+            r.PopTarget();
+            entry->scaled = copy;
+        }
+    }
+    return internal::Sdl(entry->scaled.texture());
+}
+
+}  // namespace
+
 void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF& dst,
                            const DrawOptions& options) {
     SDL_Texture* t = internal::Sdl(texture);
@@ -280,7 +314,12 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
     PrepareTexture(t, options, axisAligned && texture.data()->opaque);
     if (axisAligned) {
         SDL_Rect d = ToSdl(dst.Snapped());
-        SDL_RenderCopy(R(*state_), t, &s, &d);
+        if (SDL_Texture* c = ScaledCopy(*this, *state_, texture, s, d.w, d.h)) {
+            PrepareTexture(c, options, texture.data()->opaque);
+            SDL_RenderCopy(R(*state_), c, nullptr, &d);
+        } else {
+            SDL_RenderCopy(R(*state_), t, &s, &d);
+        }
     } else {
         SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         SDL_FPoint center{options.pivot.x * dst.w, options.pivot.y * dst.h};

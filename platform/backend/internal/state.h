@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/internal/lru.h"
 #include "platform/backend/internal/sdl_core.h"
 #include "platform/backend/pixel_image.h"
 #include "platform/backend/renderer.h"
@@ -43,6 +44,13 @@ struct RendererState {
     RenderTarget scratch;                                   // mask compositing
     SDL_BlendMode keepInsideBlend = SDL_BLENDMODE_INVALID;  // custom modes where the GPU has them
     SDL_BlendMode cutOutBlend = SDL_BLENDMODE_INVALID;
+    // Pictures drawn stretched again at a size they had before, stretched once (software renderer).
+    struct ScaledCopy {
+        Texture source;  // held, so its address can't come back as another picture's
+        RenderTarget scaled;
+        int seen = 0;
+    };
+    Lru<std::string, ScaledCopy> scaled{1024, 32u << 20};
 };
 
 // Creates the window and renderer per the options; null (after an error log line) on failure.

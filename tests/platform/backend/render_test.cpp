@@ -249,3 +249,50 @@ TEST(RenderFrames, ScreenFactsHaveFallbacks) {
 
 }  // namespace
 }  // namespace el::backend
+
+namespace el::backend {
+namespace {
+
+// Stretched pictures are scaled once and kept after their second draw at a size: what shows must
+// not change, tint and alpha still apply, and another size or part of the picture is its own copy.
+TEST(RenderScaledCopies, RepeatedStretchedDrawsLookTheSameAndKeepTheirTint) {
+    auto backend = testing::MakeHeadless(300, 300);
+    ASSERT_TRUE(backend);
+    Renderer& r = backend->renderer();
+    PixelImage img(4, 4, {255, 255, 255, 255});
+    for (int y = 0; y < 4; ++y)
+        img.Set(0, y, {0, 0, 255, 128});  // a half-transparent blue column on the left
+    Texture t = backend->textures().FromPixels(img);
+    ASSERT_TRUE(t.valid());
+    std::vector<PixelImage> frames;
+    for (int i = 0; i < 3; ++i) {
+        r.BeginFrame(Color::Black());
+        r.DrawTexture(t, RectF{0, 0, 4, 4}, RectF{10, 10, 200, 100});
+        frames.push_back(r.ReadPixels());
+    }
+    for (int i = 1; i < 3; ++i)
+        for (int y = 0; y < 300; y += 7)
+            for (int x = 0; x < 300; x += 7)
+                ASSERT_TRUE(testing::Near(frames[0].At(x, y), frames[i].At(x, y), 2))
+                    << i << " " << x << "," << y;
+    EXPECT_TRUE(testing::Near(frames[2].At(150, 60), {255, 255, 255, 255}));
+    EXPECT_GT(frames[2].At(12, 60).b, 100);  // the blue edge, blended over black
+    EXPECT_LT(frames[2].At(12, 60).r, 60);
+    // Tint and alpha of a later draw apply to the kept copy.
+    r.BeginFrame(Color::Black());
+    DrawOptions red;
+    red.tint = Color{1, 0, 0, 0.5f};
+    r.DrawTexture(t, RectF{0, 0, 4, 4}, RectF{10, 10, 200, 100}, red);
+    Rgba8 p = r.ReadPixels({150, 60, 1, 1}).At(0, 0);
+    EXPECT_NEAR(p.r, 128, 3);
+    EXPECT_LT(p.g, 3);
+    // Another part of the picture at the same size is not mistaken for the kept one.
+    for (int i = 0; i < 3; ++i) {
+        r.BeginFrame(Color::Black());
+        r.DrawTexture(t, RectF{2, 0, 2, 4}, RectF{10, 10, 200, 100});
+    }
+    EXPECT_TRUE(testing::Near(r.ReadPixels({12, 60, 1, 1}).At(0, 0), {255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace el::backend
