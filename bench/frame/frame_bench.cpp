@@ -3,7 +3,7 @@
 // frame, so new rows are filled and their texts drawn every frame. Each frame is a whole engine
 // frame: tweens, layout, the draw walk and the renderer.
 //   el_bench_frame [--window] [--renderer software|hardware|auto] [--frames N] [--rows-per-frame N]
-//                  [--png FILE]
+//                  [--without board|list] [--png FILE]
 // Without --window it draws headless in the software renderer; with --window (under a display,
 // e.g. xvfb-run) it opens a real window and by default takes the hardware renderer.
 #include <algorithm>
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     backend::RendererKind kind = backend::RendererKind::Software;
     bool window = false, kindGiven = false;
     int frames = 600, rowsPerFrame = 3;
-    std::string png;
+    std::string png, without;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--renderer" && i + 1 < argc) {
@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
             frames = std::max(10, std::atoi(argv[++i]));
         } else if (a == "--rows-per-frame" && i + 1 < argc) {
             rowsPerFrame = std::max(0, std::atoi(argv[++i]));
+        } else if (a == "--without" && i + 1 < argc) {
+            without = argv[++i];
         } else if (a == "--png" && i + 1 < argc) {
             png = argv[++i];
         } else {
@@ -212,6 +214,16 @@ int main(int argc, char** argv) {
     rows.background = rowArt;
     list.SetDataSource(&rows);
     list.ReloadData();
+
+    // Leaving a part out shows what it costs.
+    if (without == "board")
+        board.gameObject().SetActive(false);
+    if (without == "both") {
+        board.gameObject().SetActive(false);
+        view.gameObject().SetActive(false);
+    }
+    if (without == "list")
+        view.gameObject().SetActive(false);
 
     backend::Renderer& renderer = be->renderer();
     double position = 0;
