@@ -1,8 +1,9 @@
 // "Main" mid-game on the full shipped data, saved as a PNG: a player some forty elements in, tiles
 // on the board, two merges played through injected input (the second makes something new and
 // shines), and a third element being pulled out of the list.
-//   el_main_screenshot OUT.png [--window] [--package-dir DIR]
-// --window draws in a real window (half size on the desktop) instead of the headless frame.
+//   el_main_screenshot OUT.png [--window] [--search TEXT] [--sort] [--package-dir DIR]
+// --window draws in a real window (half size on the desktop) instead of the headless frame; --search
+// types TEXT into the list's search field, --sort taps the sort button.
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -40,9 +41,15 @@ int main(int argc, char** argv) {
     options.packageDir = EL_PACKAGE_DIR;
     options.draw = true;
     options.keepLastFrame = true;
+    std::string typed;
+    bool sort = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0)
             options.window = true;
+        else if (std::strcmp(argv[i], "--search") == 0 && i + 1 < argc)
+            typed = argv[++i];
+        else if (std::strcmp(argv[i], "--sort") == 0)
+            sort = true;
         else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
             options.packageDir = argv[++i];
     }
@@ -130,6 +137,23 @@ int main(int argc, char** argv) {
             drag(*entry, at(640, 1420), true);
     }
     h.Frames(20);
+    auto tap = [&](const char* path) {
+        GameObject* object = h.engine().Find(path);
+        if (!object)
+            return;
+        ui::Vector2 point = ui::RectOf(*object).ScreenBounds().center();
+        h.ui().InjectPointerDown(point, 0);
+        h.Frame();
+        h.ui().InjectPointerUp(point, 0);
+        h.Frame();
+    };
+    if (sort)
+        tap("Canvas/List/Sort");
+    if (!typed.empty()) {
+        tap("Canvas/List/Search");
+        h.ui().InjectText(typed);
+        h.Frames(3);
+    }
     // A third element on its way out of the list, held over the board.
     if (auto entry = entryOf(start[2]))
         drag(*entry, at(300, 1000), false);
