@@ -74,21 +74,13 @@ void GameController::Start() {
     GameManager* manager = GameManager::Instance();
     _gameModel = manager ? GameModel(manager->userData.unlockedElements) : GameModel();
 
-    MainGUI* gui = _gameGUI.get();
-    if (gui) {
-        std::vector<ElementScrollData> start;
-        start.reserve(_gameModel.Count());
-        const IndexTable* index = Index();
-        for (const std::string& key : _gameModel.unlockItems()) {
-            std::optional<ElementView> element = index ? index->Find(key) : std::nullopt;
-            if (!element) {
-                // Kept as owned; only the list cannot show what the index does not know.
-                Log::Error("Owned element is not in the index, it is left out of the list: " + key);
-                continue;
-            }
-            start.push_back({key, std::string(element->name), std::string(element->emoji)});
-        }
-        gui->CreateStartElements(std::move(start));
+    if (MainGUI* gui = _gameGUI.get()) {
+        // The list needs the index for names; "Main" opens after it is read, but should it not be
+        // there yet the list fills as soon as it is.
+        if (Index())
+            BuildList();
+        else
+            StartCoroutine(BuildListOnceLoaded(SelfRef<GameController>()));
         auto owner = shared_from_this();
         gui->onSelect.Add(owner, [this](ElementGUI& entry) { OnElementGUISelect(entry); });
         gui->onTap.Add(owner, [this](ElementGUI& entry) { OnElementGUITap(entry); });
@@ -105,6 +97,39 @@ void GameController::Start() {
         m->ShowBanner();
     if (ui::UiSystem* ui = Ui(*this))
         ui->multiTouchEnabled = false;
+}
+
+void GameController::BuildList() {
+    MainGUI* gui = _gameGUI.get();
+    const IndexTable* index = Index();
+    if (!gui || !index)
+        return;
+    std::vector<ElementScrollData> start;
+    start.reserve(_gameModel.Count());
+    for (const std::string& key : _gameModel.unlockItems()) {
+        std::optional<ElementView> element = index->Find(key);
+        if (!element) {
+            // Kept as owned; only the list cannot show what the index does not know.
+            Log::Error("Owned element is not in the index, it is left out of the list: " + key);
+            continue;
+        }
+        start.push_back({key, std::string(element->name), std::string(element->emoji)});
+    }
+    gui->CreateStartElements(std::move(start));
+}
+
+Co<> GameController::BuildListOnceLoaded(Ref<GameController> self) {
+    for (;;) {
+        GameController* board = self.get();
+        DataLoader* loader = board ? board->_dataLoader.get() : nullptr;
+        if (!board || !loader || loader->Status() == LoaderStatus::Failed)
+            co_return;
+        if (board->Index()) {
+            board->BuildList();
+            co_return;
+        }
+        co_await NextFrame{};
+    }
 }
 
 void GameController::Update() {

@@ -98,6 +98,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void BuildList();
+    static Co<> BuildListOnceLoaded(Ref<GameController> self);
     static Co<MergeResult> TryMergeCoupleFor(Ref<GameController> self, std::string item1, std::string item2);
     static Co<> HandleDraggingElementRelease(Ref<GameController> self);
     static Co<> PlaceElement(Ref<GameController> self, Ref<DragElement> tile, ui::Vector2 point);

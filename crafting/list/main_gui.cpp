@@ -20,7 +20,7 @@ void MainGUI::Awake() {
 
 void MainGUI::Start() {
     GameGUI::Start();
-    StartNameTable();
+    EnsureNameTable();
 }
 
 void MainGUI::OnDestroy() {
@@ -112,7 +112,15 @@ void MainGUI::StartNameTable() {
             return NameTable::Build(names, *collator, stop);
         });
     tableJob_ = job;
+    jobGeneration_ = namesGeneration_;
     StartCoroutine(AdoptNameTable(SelfRef<MainGUI>(), job, namesGeneration_));
+}
+
+void MainGUI::EnsureNameTable() {
+    if (nameTableReady() || (jobGeneration_ == namesGeneration_ && tableJob_.valid() && !tableJob_.ready()))
+        return;
+    if (started())
+        StartNameTable();
 }
 
 void MainGUI::BuildNameTableNow() {
@@ -171,6 +179,7 @@ void MainGUI::CreateStartElements(std::vector<ElementScrollData> startElements) 
     shown_ = Shown::UnlockOrder;
     Reload();
     UpdateCount();
+    EnsureNameTable();
 }
 
 ElementGUI* MainGUI::CreateNewElement(const std::string& key, const std::string& name,

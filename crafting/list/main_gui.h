@@ -90,6 +90,8 @@ private:
     void BuildNameOrder();
     void ResetNames();
     void StartNameTable();
+    // Starts the table for the current language unless it is there or on its way.
+    void EnsureNameTable();
     std::vector<std::string> ShownNamesOfIndex(const IndexTable& index) const;
     static Co<> AdoptNameTable(Ref<MainGUI> self, Async<std::shared_ptr<const NameTable>> job,
                                std::uint64_t generation);
@@ -109,6 +111,7 @@ private:
     std::uint64_t namesGeneration_ = 0;  // bumped by language changes
     std::shared_ptr<const NameTable> table_;
     std::uint64_t tableGeneration_ = ~0ull;
+    std::uint64_t jobGeneration_ = ~0ull;
     Async<std::shared_ptr<const NameTable>> tableJob_;
 };
 

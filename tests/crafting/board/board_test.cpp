@@ -252,6 +252,8 @@ TEST_F(BoardPlay, ADragOutWhileADropResolvesMakesNoTile) {
     EXPECT_LT((ScreenOf(*Tiles()[0]) - (later + ui::Vector2{0, 10})).Magnitude(), 1.0f)
         << "the result shows where the finger is when the look-up answers";
     EXPECT_EQ(manager_->userData.currentCoin, 14);
+    EXPECT_EQ(ShownKeys(), (std::vector<std::string>{"B", "C", "D", "E", "G"}))
+        << "the list filled once the index came";
 }
 
 TEST_F(BoardPlay, UnloadingMainWhileALookUpWaitsEndsIt) {
