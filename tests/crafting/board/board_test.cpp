@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "shell/popup_base.h"
+#include "shell/popup_manager.h"
 #include "tests/crafting/board/board_fixture.h"
 #include "tests/crafting/board/fake_offers.h"
 
@@ -283,6 +285,30 @@ TEST_F(BoardPlay, ALostChunkEndsAsAMiss) {
     ASSERT_EQ(Tiles().size(), 1u);
     EXPECT_EQ(Tiles()[0]->Key, "C");
     EXPECT_EQ(manager_->userData.currentCoin, 0);
+}
+
+TEST_F(BoardPlay, AReleaseUnderAPopupIsNotSeen) {
+    Start();
+    Keep<PopupManager>("Popups");
+    PopupBase& popup = engine_->activeScene().CreateObject("Popup").AddComponent<PopupBase>();
+    Step();
+    Target("C");
+    DragElement* water = Place("B", kBoardCentre + ui::Vector2{0, 300});
+    Down(ScreenOf(*water));
+    Glide(ScreenOf(*water), kBoardCentre);
+    popup.OpenPopup();
+    Up(kBoardCentre);
+    Step(5);
+    EXPECT_EQ(board_->GetCurrentDragElem(), water) << "the tile stays lifted";
+    EXPECT_EQ(Tiles().size(), 2u);
+    popup.SetDefault();
+    Step(5);
+    // The next press and release, once no popup is open, drop it.
+    Down(kBoardCentre);
+    Up(kBoardCentre);
+    Settle();
+    ASSERT_EQ(Tiles().size(), 1u);
+    EXPECT_EQ(Tiles()[0]->Key, "G");
 }
 
 // --- the 60-tile cap ---------------------------------------------------------------------------------
