@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/temp_folder.h"
 // Shared pieces of the shell tests: a scratch save store, a headless engine, objects built with
 // their scene data set before they wake, and raw records for the save store.
 #include <gtest/gtest.h>
@@ -17,25 +18,7 @@
 
 namespace el::test {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "el-shell-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = TempFolder;
 
 // Any JSON value stored as a record, to put what an old or damaged save holds under a key.
 struct RawRecord {

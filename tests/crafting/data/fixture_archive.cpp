@@ -48,15 +48,4 @@ void WriteFixtureArchive(const fs::path& archive, const FixtureChanges& changes)
     ASSERT_TRUE(WriteSevenZip(archive, entries, {.level = 1, .blockSize = 256}, &error)) << error;
 }
 
-TempFolder::TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("el-data-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 }  // namespace el::test

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/temp_folder.h"
 // The small recipe fixture packed the way the game ships it, with whatever damage a test needs.
 #include <filesystem>
 #include <map>
@@ -14,18 +15,6 @@ std::filesystem::path FixtureDir();
 // Entry name ("data/chunks/chunk-1.json") to new content, or nullopt to leave the entry out.
 using FixtureChanges = std::map<std::string, std::optional<std::string>>;
 void WriteFixtureArchive(const std::filesystem::path& archive, const FixtureChanges& changes = {});
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class MemoryCache : public CacheRecord {
 public:

@@ -50,17 +50,6 @@ void WriteLibarchive7z(const fs::path& path, const std::vector<RawEntry>& entrie
     archive_write_free(a);
 }
 
-TempFolder::TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("el-test-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/temp_folder.h"
 // Builds small 7z archives with libarchive's own writer, hostile ones included.
 #include <filesystem>
 #include <string>
@@ -14,19 +15,6 @@ struct RawEntry {
 };
 
 void WriteLibarchive7z(const std::filesystem::path& archive, const std::vector<RawEntry>& entries);
-
-// A fresh, empty folder under the system temp folder, removed when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string ReadAll(const std::filesystem::path& file);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/temp_folder.h"
 // Shared pieces of the store tests: a scratch folder, a player-like record and raw file access.
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -16,28 +17,7 @@
 
 namespace el::test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "el-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = TempFolder;
 
 struct ThemeRecord {
     std::string themeID;
