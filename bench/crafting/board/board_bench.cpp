@@ -132,12 +132,25 @@ int main(int argc, char** argv) {
                 Ms(Clock::now() - tableStart), tableFrames, Max(waitFrames));
     MainGUI& list = h.gui();
     {
+        std::vector<std::string> names;
+        for (ElementView e : h.loader().IndexTable())
+            names.emplace_back(e.name);
+        NameCollator collator(NameCollator::DefaultCulture());
+        std::shared_ptr<const NameTable> table;
+        const double ms = Measure([&] { table = NameTable::Build(names, collator); });
+        std::printf("Name table built in one go: %.0f ms (%u distinct names of %zu)\n", ms,
+                    table->RankCount(), names.size());
+    }
+    {
         std::vector<double> idle;
         for (int i = 0; i < 30; ++i)
             idle.push_back(h.Frame());
         std::printf("Idle frame of Main with every element owned: median %.2f ms\n", Median(idle));
     }
     const double cold = Measure([&] { list.SortByName(); });
+    std::printf("First names by name: %s, %s, %s ... last: %s\n", list.ShownItem(0).elemName.c_str(),
+                list.ShownItem(1).elemName.c_str(), list.ShownItem(2).elemName.c_str(),
+                list.ShownItem(list.ShownCount() - 1).elemName.c_str());
     std::vector<double> warm, byTime, search, close;
     for (int i = 0; i < 20; ++i) {
         byTime.push_back(Measure([&] { list.SortByTime(); }));
