@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "crafting/board/game_controller.h"
 #include "crafting/data/data_loader.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
@@ -134,11 +135,11 @@ TEST_F(AppScenesTest, FirstStartUnpacksAndReachesMainWithTheServicesKept) {
         EXPECT_TRUE(RemoteConfigControl::Instance()->IsFetchDone());
         EXPECT_EQ(PopupManager::Instance()->currentScene, "Home_Screen");
 
-        // The home screen shows the player's first elements, named from the index.
+        // "Main" holds the board, which starts from the player's four elements.
         run.Step([] { return false; }, 0.1);
-        auto* tile = run.engine().Find("Home Canvas/Board/Element B/Name");
-        ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(tile->GetComponent<ui::Text>()->text(), "Water");
+        auto* board = run.engine().FindObjectOfType<GameController>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetUnlockedCount(), 4);
     }
     GameRun later(*store_, temp_.Path());
     later.Step([&] { return later.InMain(); }, 20);
