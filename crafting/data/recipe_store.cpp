@@ -374,8 +374,8 @@ void RecipeStore::AddOrder(std::int32_t chunk) {
 }
 
 PairLookup RecipeStore::Lookup(std::string_view item1, std::string_view item2) {
-    if (!loadingFinished_)
-        return {PairStatus::Pending, {}};
+    if (!loadingFinished_)  // a store that failed cannot answer until a retry: a miss, not a wait
+        return {status_ == LoaderStatus::Failed ? PairStatus::Miss : PairStatus::Pending, {}};
     const auto k1 = ElementKey::Parse(item1);
     const auto k2 = ElementKey::Parse(item2);
     const std::int32_t n = GetChunk(item1);

@@ -107,6 +107,10 @@ TEST_F(DataLoaderTest, AFailedUnpackShowsAnErrorUntilRetried) {
     EXPECT_EQ(loader.Error(), LoaderError::UnpackFailed);
     EXPECT_FALSE(loader.IsLoadFinished());
     EXPECT_FALSE(save_->Load("IsCachedData", false));
+    // A look-up asked of a failed store ends as a miss instead of waiting for ever.
+    auto& asker = engine.activeScene().CreateObject("Asker").AddComponent<PairAsker>("B", "C");
+    ASSERT_TRUE(StepUntil(engine, [&] { return asker.answer.has_value(); }));
+    EXPECT_EQ(asker.answer->status, PairStatus::Miss);
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << good;
     loader.Retry();
     ASSERT_TRUE(StepUntil(engine, [&] { return loader.IsLoadFinished(); }));
