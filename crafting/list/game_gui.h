@@ -17,7 +17,7 @@
 #include "crafting/list/element_gui.h"
 #include "crafting/list/game_scroll.h"
 #include "crafting/list/list_interfaces.h"
-#include "crafting/list/name_collator.h"
+#include "platform/text/name_collator.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "crafting/list/name_collator.h"
+#include "platform/text/name_collator.h"
 
 namespace el {
 

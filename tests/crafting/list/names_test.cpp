@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "crafting/list/name_collator.h"
+#include "platform/text/name_collator.h"
 #include "crafting/list/name_table.h"
 
 namespace el {

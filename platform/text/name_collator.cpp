@@ -1,4 +1,4 @@
-#include "crafting/list/name_collator.h"
+#include "platform/text/name_collator.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
