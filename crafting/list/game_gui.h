@@ -17,11 +17,11 @@
 #include "crafting/list/element_gui.h"
 #include "crafting/list/game_scroll.h"
 #include "crafting/list/list_interfaces.h"
-#include "platform/text/name_collator.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/kit/object_pool.h"
+#include "platform/text/name_collator.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 

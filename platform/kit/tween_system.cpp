@@ -21,7 +21,9 @@ void CollectTree(const GameObject& node, std::unordered_set<const void*>& keys) 
 
 }  // namespace
 
-TweenSystem* TweenSystem::Find(Engine& engine) { return engine.GetSystem<TweenSystem>(); }
+TweenSystem* TweenSystem::Find(Engine& engine) {
+    return engine.GetSystem<TweenSystem>();
+}
 
 TweenSystem& TweenSystem::Of(Engine& engine) {
     if (auto* found = Find(engine))

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/text/name_collator.h"
 #include "crafting/list/name_table.h"
+#include "platform/text/name_collator.h"
 
 namespace el {
 namespace {

@@ -92,7 +92,8 @@ TEST_F(Tasks, OwnerDestroyedStopsTheWork) {
     std::atomic<bool> started{false};
     std::atomic<bool> sawStop{false};
     owner.StartCoroutine(AwaitLongWork(&engine, &started, &sawStop));
-    for (int i = 0; i < 5000 && !started.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !started.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(started.load());
     engine.StepFrames(2);
     engine.Destroy(owner.gameObject());
