@@ -56,8 +56,8 @@ TEST(Ease, BackOvershootGrowsWithItsParameter) {
 }
 
 TEST(Ease, CustomCurveIsUsedAsIs) {
-    EaseSpec spec([](float t) { return t * t * t; });
-    EXPECT_FLOAT_EQ(spec(0.5f), 0.125f);
+    EaseSpec cubic([](float t) { return t * t * t; });
+    EXPECT_FLOAT_EQ(cubic(0.5f), 0.125f);
 }
 
 class Tweens : public KitTest {};
