@@ -1,5 +1,6 @@
 #include "crafting/list/drag_element.h"
 
+#include "crafting/list/element_label.h"
 #include "crafting/list/element_names.h"
 #include "platform/kit/tween_system.h"
 #include "platform/kit/ui_tweens.h"
@@ -8,18 +9,6 @@
 
 namespace el {
 namespace {
-
-constexpr double kDarkModeTween = 0.5;
-
-void Paint(ui::Graphic* graphic, ui::Color color, bool tween) {
-    if (!graphic)
-        return;
-    KillTweens(*graphic);
-    if (tween)
-        DOColor(*graphic, color, kDarkModeTween);
-    else
-        graphic->SetColor(color);
-}
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get())
@@ -31,24 +20,15 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void DragElement::Create(std::string key, std::string name, std::string icon) {
     Key = std::move(key);
     Name = std::move(name);
-    if (ui::Text* text = _nameText.get())
-        text->SetText(Name);
-    if (ui::Text* text = _emojiField.get())
-        text->SetText(std::move(icon));
-    UpdateLocalization();
+    ShowElementLabels(_nameText.get(), _emojiField.get(), Name, std::move(icon));
 }
 
 void DragElement::UpdateLocalization() {
-    if (!ElementNames::Translator())
-        return;
-    if (ui::Text* text = _nameText.get())
-        text->SetText(ElementNames::Translate(Name));
+    RelabelElement(_nameText.get(), Name);
 }
 
 const std::string& DragElement::emoji() const {
-    static const std::string none;
-    ui::Text* text = _emojiField.get();
-    return text ? text->text() : none;
+    return LabelText(_emojiField.get());
 }
 
 bool DragElement::isShining() const {
@@ -131,9 +111,7 @@ void DragElement::DarkMode(bool enable) {
 }
 
 void DragElement::ApplyDarkMode(bool enable, bool tween) {
-    Paint(_nameText.get(), enable ? lightColor : darkColor, tween);
-    Paint(frame.get(), enable ? darkColor : lightColor, tween);
-    Paint(border.get(), enable ? lightColor : darkColor, tween);
+    PaintElementColours(_nameText.get(), frame.get(), border.get(), enable, darkColor, lightColor, tween);
 }
 
 }  // namespace el

@@ -1,55 +1,29 @@
 #include "crafting/list/element_gui.h"
 
+#include "crafting/list/element_label.h"
 #include "crafting/list/element_names.h"
 #include "platform/kit/ui_tweens.h"
 #include "platform/sdk/localization.h"
 #include "platform/ui/ui_system.h"
 
 namespace el {
-namespace {
-
-constexpr double kDarkModeTween = 0.5;
-
-void Paint(ui::Graphic* graphic, ui::Color color, bool tween) {
-    if (!graphic)
-        return;
-    KillTweens(*graphic);
-    if (tween)
-        DOColor(*graphic, color, kDarkModeTween);
-    else
-        graphic->SetColor(color);
-}
-
-}  // namespace
-
 void ElementGUI::Create(std::string key, std::string name, std::string icon) {
     Key = std::move(key);
     Name = std::move(name);
-    if (ui::Text* text = nameText.get())
-        text->SetText(Name);
-    if (ui::Text* text = emojiField.get())
-        text->SetText(std::move(icon));
-    UpdateLocalization();
+    ShowElementLabels(nameText.get(), emojiField.get(), Name, std::move(icon));
 }
 
 void ElementGUI::UpdateLocalization() {
-    if (!ElementNames::Translator())
-        return;
-    if (ui::Text* text = nameText.get())
-        text->SetText(ElementNames::Translate(Name));
+    RelabelElement(nameText.get(), Name);
 }
 
 const std::string& ElementGUI::emoji() const {
-    static const std::string none;
-    ui::Text* text = emojiField.get();
-    return text ? text->text() : none;
+    return LabelText(emojiField.get());
 }
 
 void ElementGUI::DarkMode(bool enable, bool useTween) {
     bool tween = useTween && gameObject().activeInHierarchy();
-    Paint(nameText.get(), enable ? lightColor : darkColor, tween);
-    Paint(frame.get(), enable ? darkColor : lightColor, tween);
-    Paint(border.get(), enable ? lightColor : darkColor, tween);
+    PaintElementColours(nameText.get(), frame.get(), border.get(), enable, darkColor, lightColor, tween);
 }
 
 void ElementGUI::Start() {
