@@ -314,6 +314,28 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
     PrepareTexture(t, options, axisAligned && texture.data()->opaque);
     if (axisAligned) {
         SDL_Rect d = ToSdl(dst.Snapped());
+        if ((d.w > s.w || d.h > s.h) && s.w > 0 && s.h > 0) {
+            // A flat piece stretched (the middle of a sliced panel) is a plain fill: in software a
+            // stretched blend scales into a fresh buffer the size of the destination first.
+            internal::RegionInfo region = texture.data()->Region(s);
+            if (region.uniform) {
+                // Tinted as the copy would be: each channel times its modulation byte, truncated.
+                Rgba8 m = options.tint.ToRgba8();
+                auto mod = [](Uint32 channel, std::uint8_t by) {
+                    return static_cast<std::uint8_t>((channel & 0xFF) * by / 255);
+                };
+                Rgba8 v{mod(region.argb >> 16, m.r), mod(region.argb >> 8, m.g), mod(region.argb, m.b),
+                        mod(region.argb >> 24, m.a)};
+                SDL_BlendMode mode = EffectiveBlend(v.a == 255, options);
+                if (mode == SDL_BLENDMODE_BLEND && v.a == 0)
+                    return;
+                SDL_SetRenderDrawBlendMode(R(*state_), mode);
+                SDL_SetRenderDrawColor(R(*state_), v.r, v.g, v.b, v.a);
+                SDL_RenderFillRect(R(*state_), &d);
+                ++state_->stats.drawCalls;
+                return;
+            }
+        }
         if (SDL_Texture* c = ScaledCopy(*this, *state_, texture, s, d.w, d.h)) {
             PrepareTexture(c, options, texture.data()->opaque);
             SDL_RenderCopy(R(*state_), c, nullptr, &d);
@@ -634,8 +656,19 @@ void Renderer::Present() {
         SDL_SetRenderTarget(R(*state_), nullptr);
         ApplyClip(*state_);
     }
-    if (state_->keepLastFrame)
-        state_->lastFrame = ReadPixels();
+    if (state_->keepLastFrame) {
+        // Read into the kept picture when it has the frame's size: a fresh 8 MB image every frame
+        // costs more in zeroing and page faults than the read itself.
+        SDL_Rect out = OutputRect(*state_);
+        PixelImage& kept = state_->lastFrame;
+        if (kept.width() != out.w || kept.height() != out.h)
+            kept = ReadPixels();
+        else if (SDL_RenderReadPixels(R(*state_), &out, SDL_PIXELFORMAT_RGBA32, kept.data(), kept.pitch()) !=
+                 0) {
+            Log::Error("Frame could not be read back: " + internal::SdlError());
+            kept = {};
+        }
+    }
     SDL_RenderPresent(R(*state_));
 }
 

@@ -3,8 +3,11 @@
 // shines), and a third element being pulled out of the list.
 //   el_main_screenshot OUT.png [--window] [--search TEXT] [--sort] [--package-dir DIR]
 // --window draws in a real window (half size on the desktop) instead of the headless frame; --search
-// types TEXT into the list's search field, --sort taps the sort button.
+// types TEXT into the list's search field, --sort taps the sort button, --time N draws N more frames
+// of the final screen and prints their wall times.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <unordered_set>
@@ -34,7 +37,9 @@ std::vector<std::string> Progress(DataLoader& loader, std::size_t count) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: el_main_screenshot OUT.png [--window] [--package-dir DIR]\n");
+        std::fprintf(stderr,
+                     "usage: el_main_screenshot OUT.png [--window] [--search TEXT] [--sort] [--time N] "
+                     "[--package-dir DIR]\n");
         return 2;
     }
     HarnessOptions options;
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
     options.keepLastFrame = true;
     std::string typed;
     bool sort = false;
+    int timed = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0)
             options.window = true;
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
             typed = argv[++i];
         else if (std::strcmp(argv[i], "--sort") == 0)
             sort = true;
+        else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc)
+            timed = std::max(0, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
             options.packageDir = argv[++i];
     }
@@ -158,6 +166,17 @@ int main(int argc, char** argv) {
     if (auto entry = entryOf(start[2]))
         drag(*entry, at(300, 1000), false);
     h.Frames(6);
+    if (timed > 0) {
+        std::vector<double> ms;
+        for (int i = 0; i < timed; ++i)
+            ms.push_back(h.Frame());
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) {
+            return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+        };
+        std::printf("Frame of Main over %d frames: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", timed, at(0.5),
+                    at(0.99), ms.back());
+    }
     const fs::path out = argv[1];
     if (!h.platform()->renderer().SaveScreenshot(out)) {
         std::fprintf(stderr, "The screenshot could not be written: %s\n", out.string().c_str());

@@ -294,5 +294,47 @@ TEST(RenderScaledCopies, RepeatedStretchedDrawsLookTheSameAndKeepTheirTint) {
     EXPECT_TRUE(testing::Near(r.ReadPixels({12, 60, 1, 1}).At(0, 0), {255, 255, 255, 255}));
 }
 
+// A flat part of a picture stretched (the middle of a sliced panel) is drawn as a fill: it must look
+// like the same part drawn at its own size, tint and alpha included, and cover exactly its rectangle.
+TEST(RenderScaledCopies, FlatPiecesStretchedLookLikeThePieceAtItsOwnSize) {
+    auto backend = testing::MakeHeadless(300, 300);
+    ASSERT_TRUE(backend);
+    Renderer& r = backend->renderer();
+    PixelImage img(4, 4, {255, 255, 255, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            img.Set(x, y, {0, 0, 255, 128});  // the left half is a half-transparent blue
+    Texture t = backend->textures().FromPixels(img);
+    ASSERT_TRUE(t.valid());
+    struct Case {
+        RectF src;
+        Color tint;
+    };
+    const Case cases[] = {{{0, 0, 2, 4}, Color::White()},
+                          {{0, 0, 2, 4}, Color{1, 0.5f, 1, 0.8f}},
+                          {{2, 0, 2, 4}, Color::White()},
+                          {{2, 0, 2, 4}, Color{0.2f, 1, 0.6f, 0.5f}}};
+    const Color grey = Color::FromRgba8(90, 100, 110);
+    for (const Case& c : cases) {
+        DrawOptions options;
+        options.tint = c.tint;
+        r.BeginFrame(grey);
+        r.DrawTexture(t, c.src, RectF{250, 250, c.src.w, c.src.h}, options);
+        Rgba8 own = r.ReadPixels({251, 251, 1, 1}).At(0, 0);
+        // Three frames: stretched copies are kept from the second draw at a size on.
+        PixelImage stretched;
+        for (int i = 0; i < 3; ++i) {
+            r.BeginFrame(grey);
+            r.DrawTexture(t, c.src, RectF{10, 10, 200, 100}, options);
+            stretched = r.ReadPixels();
+        }
+        for (auto [x, y] : {std::pair{10, 10}, std::pair{209, 10}, std::pair{10, 109}, std::pair{209, 109},
+                            std::pair{110, 60}})
+            EXPECT_TRUE(testing::Near(stretched.At(x, y), own, 2)) << x << "," << y;
+        for (auto [x, y] : {std::pair{9, 9}, std::pair{210, 60}, std::pair{110, 110}})
+            EXPECT_TRUE(testing::Near(stretched.At(x, y), grey.ToRgba8(), 0)) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace el::backend
