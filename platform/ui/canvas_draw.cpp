@@ -61,17 +61,7 @@ public:
             painter_.PushLayer();
             masks_.push_back({maskShape, state.geometry, MaskInteraction::VisibleInsideMask});
         }
-        auto children = node.children();
-        for (auto& child : children) {
-            if (!child->activeSelf())
-                continue;
-            auto* rect = child->GetComponent<RectTransform>();
-            if (!rect || SortingCanvasOn(*child))
-                continue;
-            WalkState next = state;
-            next.geometry = ChildGeometry(*rect, state.geometry);
-            Visit(*child, next);
-        }
+        ForEachWalkedChild(node, state, [&](GameObject& child, WalkState& next) { Visit(child, next); });
         if (maskShape) {
             MaskFrame frame = masks_.back();
             masks_.pop_back();

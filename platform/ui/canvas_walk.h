@@ -35,4 +35,21 @@ bool IsSortingCanvas(const Canvas& canvas);
 // An active, enabled sorting canvas on this object (not counting the walk's own starting one).
 Canvas* SortingCanvasOn(const GameObject& object);
 
+// Calls visit(child, state) for each active child with a rectangle that is not a sorting canvas of its
+// own (those are walked as their own entries), in sibling order, with the child's geometry.
+template <class Visit>
+void ForEachWalkedChild(const GameObject& node, const WalkState& state, Visit&& visit) {
+    auto children = node.children();  // a visit may change the tree
+    for (auto& child : children) {
+        if (!child->activeSelf())
+            continue;
+        auto* rect = child->GetComponent<RectTransform>();
+        if (!rect || SortingCanvasOn(*child))
+            continue;
+        WalkState next = state;
+        next.geometry = ChildGeometry(*rect, state.geometry);
+        visit(*child, next);
+    }
+}
+
 }  // namespace el::ui

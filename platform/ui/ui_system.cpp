@@ -30,7 +30,9 @@ UiSystem& UiSystem::Install(Engine& engine) {
     return ref;
 }
 
-UiSystem* UiSystem::Find(const Engine& engine) { return engine.GetSystem<UiSystem>(); }
+UiSystem* UiSystem::Find(const Engine& engine) {
+    return engine.GetSystem<UiSystem>();
+}
 
 UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
 
@@ -68,30 +70,29 @@ void UiSystem::Inject(InputEvent event) {
     queue_.push_back(std::move(event));
 }
 
-void UiSystem::InjectPointerDown(Vector2 screen, int pointerId, InputButton button) {
+namespace {
+
+InputEvent PointerEvent(InputEvent::Type type, Vector2 screen, int pointerId, InputButton button) {
     InputEvent e;
-    e.type = InputEvent::Type::PointerDown;
+    e.type = type;
     e.pointerId = pointerId;
     e.button = button;
     e.position = screen;
-    Inject(std::move(e));
+    return e;
+}
+
+}  // namespace
+
+void UiSystem::InjectPointerDown(Vector2 screen, int pointerId, InputButton button) {
+    Inject(PointerEvent(InputEvent::Type::PointerDown, screen, pointerId, button));
 }
 
 void UiSystem::InjectPointerMove(Vector2 screen, int pointerId) {
-    InputEvent e;
-    e.type = InputEvent::Type::PointerMove;
-    e.pointerId = pointerId;
-    e.position = screen;
-    Inject(std::move(e));
+    Inject(PointerEvent(InputEvent::Type::PointerMove, screen, pointerId, InputEvent{}.button));
 }
 
 void UiSystem::InjectPointerUp(Vector2 screen, int pointerId, InputButton button) {
-    InputEvent e;
-    e.type = InputEvent::Type::PointerUp;
-    e.pointerId = pointerId;
-    e.button = button;
-    e.position = screen;
-    Inject(std::move(e));
+    Inject(PointerEvent(InputEvent::Type::PointerUp, screen, pointerId, button));
 }
 
 void UiSystem::InjectScroll(Vector2 screen, Vector2 notches) {
@@ -333,17 +334,7 @@ struct RaycastWalk {
         }
         if (mask)
             masks.push_back({state.geometry});
-        auto children = node.children();
-        for (auto& child : children) {
-            if (!child->activeSelf())
-                continue;
-            auto* rect = child->GetComponent<RectTransform>();
-            if (!rect || SortingCanvasOn(*child))
-                continue;
-            WalkState next = state;
-            next.geometry = ChildGeometry(*rect, state.geometry);
-            Visit(*child, next);
-        }
+        ForEachWalkedChild(node, state, [&](GameObject& child, WalkState& next) { Visit(child, next); });
         if (mask)
             masks.pop_back();
     }
