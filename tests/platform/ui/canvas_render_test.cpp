@@ -16,23 +16,13 @@
 #include "platform/ui/masks.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "tests/platform/backend/backend_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
-
-namespace el::backend {
-inline void PrintTo(const Rgba8& c, std::ostream* os) {
-    *os << "rgba(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace el::backend
 
 namespace el::ui::test {
 namespace {
 
 namespace bk = el::backend;
-
-std::filesystem::path SourceDir() {
-    const char* s = std::getenv("EL_SOURCE_DIR");
-    return s ? std::filesystem::path(s) : std::filesystem::current_path();
-}
 
 std::filesystem::path OutputDir() {
     const char* b = std::getenv("EL_BINARY_DIR");
@@ -59,16 +49,7 @@ const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x8
 class CanvasRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        bk::BackendOptions options;
-        options.window.headless =
-            !(std::getenv("EL_BACKEND_TEST_WINDOW") && *std::getenv("EL_BACKEND_TEST_WINDOW") == '1');
-        options.window.resizable = false;
-        options.window.vsync = false;
-        options.window.width = 540;
-        options.window.height = 960;
-        options.packageRoot = SourceDir() / "assets";
-        options.audio = false;
-        backend = bk::Backend::Create(options);
+        backend = bk::testing::MakeHeadless(540, 960);  // a real window with EL_BACKEND_TEST_WINDOW=1
         ASSERT_TRUE(backend);
         f = std::make_unique<UiFixture>();
         ConnectBackend(f->ui, *backend);

@@ -31,6 +31,7 @@
 #include "shell/widgets/ui_element.h"
 #include "shell/widgets/zk_scroll_snap_behaviour.h"
 #include "shell/widgets/zk_tab_bar.h"
+#include "tests/platform/backend/backend_fixture.h"
 
 namespace el {
 namespace {
@@ -38,11 +39,6 @@ namespace {
 namespace bk = el::backend;
 using ui::Color;
 using ui::Vector2;
-
-std::filesystem::path SourceDir() {
-    const char* s = std::getenv("EL_SOURCE_DIR");
-    return s ? std::filesystem::path(s) : std::filesystem::current_path();
-}
 
 std::filesystem::path OutputDir() {
     const char* b = std::getenv("EL_BINARY_DIR");
@@ -94,16 +90,7 @@ const Color kBar = Color::FromRgba8(36, 44, 84);
 class GameScreenRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        bk::BackendOptions options;
-        options.window.headless =
-            !(std::getenv("EL_BACKEND_TEST_WINDOW") && *std::getenv("EL_BACKEND_TEST_WINDOW") == '1');
-        options.window.resizable = false;
-        options.window.vsync = false;
-        options.window.width = 1080;
-        options.window.height = 1920;
-        options.packageRoot = SourceDir() / "assets";
-        options.audio = false;
-        backend = bk::Backend::Create(options);
+        backend = bk::testing::MakeHeadless(1080, 1920);  // a real window with EL_BACKEND_TEST_WINDOW=1
         ASSERT_TRUE(backend);
         engine = std::make_unique<Engine>(EngineOptions{1, 60});
         ui = &ui::UiSystem::Install(*engine);
