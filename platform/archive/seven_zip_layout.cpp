@@ -7,20 +7,7 @@
 namespace el::sevenzip {
 namespace {
 
-enum Id : std::uint8_t {
-    kEnd = 0x00,
-    kHeader = 0x01,
-    kArchiveProperties = 0x02,
-    kMainStreamsInfo = 0x04,
-    kPackInfo = 0x06,
-    kUnpackInfo = 0x07,
-    kSubStreamsInfo = 0x08,
-    kSize = 0x09,
-    kCRC = 0x0A,
-    kFolder = 0x0B,
-    kCodersUnpackSize = 0x0C,
-    kNumUnpackStream = 0x0D,
-};
+using namespace id;
 
 // Bounds-checked cursor; any overrun turns the whole read into "no layout".
 class Cursor {

@@ -9,6 +9,29 @@
 
 namespace el::sevenzip {
 
+// The property ids of the 7z header, shared by the reader of block layouts and the writer.
+namespace id {
+enum Id : std::uint8_t {
+    kEnd = 0x00,
+    kHeader = 0x01,
+    kArchiveProperties = 0x02,
+    kMainStreamsInfo = 0x04,
+    kFilesInfo = 0x05,
+    kPackInfo = 0x06,
+    kUnpackInfo = 0x07,
+    kSubStreamsInfo = 0x08,
+    kSize = 0x09,
+    kCRC = 0x0A,
+    kFolder = 0x0B,
+    kCodersUnpackSize = 0x0C,
+    kNumUnpackStream = 0x0D,
+    kEmptyStream = 0x0E,
+    kEmptyFile = 0x0F,
+    kName = 0x11,
+    kAttributes = 0x15,
+};
+}  // namespace id
+
 struct BlockLayout {
     std::vector<std::uint64_t> streamsPerBlock;  // in block order
     std::vector<std::uint64_t> unpackedPerBlock;
