@@ -2,7 +2,7 @@
 
 #include "platform/kit/tween_system.h"
 #include "platform/kit/ui_tweens.h"
-#include "shell/game_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el {
 

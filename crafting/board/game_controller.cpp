@@ -10,9 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
-#include "shell/game_manager.h"
-#include "shell/popup_manager.h"
-#include "shell/sound_fx_manager.h"
+#include "shell/popups/popup_manager.h"
+#include "shell/sound/sound_fx_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/kit/tween_system.h"
 #include "platform/kit/ui_tweens.h"
 #include "platform/sdk/localization.h"
-#include "shell/sound_fx_manager.h"
+#include "shell/sound/sound_fx_manager.h"
 
 namespace el {
 namespace {

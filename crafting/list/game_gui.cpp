@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/sdk/localization.h"
 #include "platform/ui/canvas.h"
-#include "shell/game_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el {
 

@@ -5,7 +5,7 @@
 #include "crafting/data/data_loader.h"
 #include "crafting/list/element_names.h"
 #include "platform/core/engine.h"
-#include "shell/game_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el {
 

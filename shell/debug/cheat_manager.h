@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/core/ref.h"
-#include "shell/popup_base.h"
-#include "shell/remote_variable.h"
+#include "shell/popups/popup_base.h"
+#include "shell/remote/remote_variable.h"
 
 namespace el {
 

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ads/ads_manager.h"
-#include "shell/game_manager.h"
+#include "shell/state/game_manager.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace el {
 namespace {
 
 // Records every request the facade passes on, with the game time it arrived.
-class RecordingAdsManager : public AdsManager {
+class RecordingAdsManager : public test::TestAdService {
 public:
     struct Call {
         std::string op;
@@ -54,7 +53,7 @@ class AdFacadeTest : public test::ShellTest {
 protected:
     void SetUp() override {
         ads_ = &Spawn<RecordingAdsManager>("AdsManager", nullptr);
-        ASSERT_EQ(AdsManager::Instance(), ads_);
+        ASSERT_EQ(AdService::Installed(), static_cast<AdService*>(ads_));
     }
 
     GameManager& Manager(bool adsEnabled = true) {
@@ -285,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmojiUrlTest,
 TEST_F(AdFacadeTest, NoAdsManagerMeansNoAdAndNoCrash) {
     engine().Destroy(ads_->gameObject());
     engine().StepFrames(1);
-    ASSERT_EQ(AdsManager::Instance(), nullptr);
+    ASSERT_EQ(AdService::Installed(), nullptr);
     GameManager& gm = Manager();
     LogCapture log;
     Log::SetConsoleEnabled(false);
@@ -301,7 +300,7 @@ TEST_F(AdFacadeTest, NoAdsManagerMeansNoAdAndNoCrash) {
 TEST_F(AdFacadeTest, TheSeamAnswersThatNoAdIsReady) {
     engine().Destroy(ads_->gameObject());
     engine().StepFrames(1);
-    Spawn<AdsManager>("RealAdsManager", nullptr);
+    Spawn<test::TestAdService>("DefaultAdService", nullptr);
     GameManager& gm = Manager();
     int paid = 0;
     gm.ShowRewardAds([&] { ++paid; }, nullptr, "GameplayHint");

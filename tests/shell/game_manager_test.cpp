@@ -1,10 +1,10 @@
-#include "shell/game_manager.h"
+#include "shell/state/game_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "shell/game_tool.h"
+#include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace el {

@@ -6,24 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_manager.h"
 #include "platform/backend/audio.h"
 #include "platform/kit/tween_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/ui_system.h"
-#include "shell/game_manager.h"
-#include "shell/popup_base.h"
-#include "shell/popup_manager.h"
-#include "shell/sound_fx_manager.h"
-#include "shell/ui_art.h"
-#include "shell/ui_build.h"
+#include "shell/helpers/ui_art.h"
+#include "shell/helpers/ui_build.h"
+#include "shell/popups/popup_base.h"
+#include "shell/popups/popup_manager.h"
+#include "shell/sound/sound_fx_manager.h"
+#include "shell/state/game_manager.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace el {
 namespace {
 
-class RecordingAds : public AdsManager {
+class RecordingAds : public test::TestAdService {
 public:
     explicit RecordingAds(std::vector<std::string>& journal) : journal_(journal) {}
     void OnClosePopup() override { journal_.push_back("ads.OnClosePopup"); }

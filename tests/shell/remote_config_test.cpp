@@ -1,4 +1,4 @@
-#include "shell/remote_config_control.h"
+#include "shell/remote/remote_config_control.h"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,17 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "shell/interfaces/ad_service.h"
 
 namespace el::test {
 
 using ScratchDir = TempFolder;
+
+// A component that is the installed ad service while it lives, as the app installs the real one.
+class TestAdService : public Component, public AdService {
+protected:
+    void Awake() override { AdService::Install(SelfRef<TestAdService>()); }
+};
 
 // Any JSON value stored as a record, to put what an old or damaged save holds under a key.
 struct RawRecord {
@@ -80,8 +87,8 @@ protected:
 
 }  // namespace el::test
 
-#include "shell/remote_config_control.h"
-#include "shell/remote_variable_table.h"
+#include "shell/remote/remote_config_control.h"
+#include "shell/remote/remote_variable_table.h"
 
 namespace el::test {
 

@@ -1,4 +1,4 @@
-#include "shell/singleton.h"
+#include "shell/state/singleton.h"
 
 #include <gtest/gtest.h>
 

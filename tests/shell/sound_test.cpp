@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/backend.h"
-#include "shell/background_music.h"
-#include "shell/sound_fx_manager.h"
+#include "shell/sound/background_music.h"
+#include "shell/sound/sound_fx_manager.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace el {

@@ -1,8 +1,8 @@
-#include "shell/user_data.h"
+#include "shell/state/user_data.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/game_tool.h"
+#include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace el {

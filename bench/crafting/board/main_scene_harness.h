@@ -22,10 +22,10 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "platform/ui/ui_system.h"
-#include "shell/game_manager.h"
-#include "shell/remote_config_control.h"
-#include "shell/remote_variable_table.h"
-#include "shell/sound_fx_manager.h"
+#include "shell/remote/remote_config_control.h"
+#include "shell/remote/remote_variable_table.h"
+#include "shell/sound/sound_fx_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el::bench {
 

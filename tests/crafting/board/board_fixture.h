@@ -22,11 +22,11 @@
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
-#include "shell/game_manager.h"
-#include "shell/game_tool.h"
-#include "shell/remote_config_control.h"
-#include "shell/remote_variable_table.h"
-#include "shell/sound_fx_manager.h"
+#include "shell/remote/remote_config_control.h"
+#include "shell/remote/remote_variable_table.h"
+#include "shell/sound/sound_fx_manager.h"
+#include "shell/state/game_manager.h"
+#include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 
 namespace el::test {

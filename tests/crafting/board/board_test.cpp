@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "shell/popup_base.h"
-#include "shell/popup_manager.h"
+#include "shell/popups/popup_base.h"
+#include "shell/popups/popup_manager.h"
 #include "tests/crafting/board/board_fixture.h"
 #include "tests/crafting/board/fake_offers.h"
 

@@ -7,8 +7,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/debug/cheat_manager.h"
-#include "shell/game_manager.h"
-#include "shell/popup_manager.h"
+#include "shell/popups/popup_manager.h"
+#include "shell/state/game_manager.h"
 
 namespace el {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "shell/widgets/cutout_image_mask.h"
+#include "shell/unreferenced/cutout_image_mask.h"
 #include "shell/widgets/grid_content_fitler.h"
 #include "shell/widgets/scale_screen_controller.h"
 #include "shell/widgets/ui_element.h"

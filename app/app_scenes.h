@@ -1,0 +1,62 @@
+#pragma once
+// The game's scenes, built by code: "Splash" (the app-wide services and the splash screen), "Main"
+// (the home screen and the board) and "Explore" (an explore game).
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/sdk/settings.h"
+#include "shell/remote/remote_variable_table.h"
+
+namespace el {
+
+class AnalyticsService;
+class CanvasSplashController;
+class ConsentService;
+class Engine;
+class RemoteConfigService;
+class SaveStore;
+class Scene;
+class UiArt;
+namespace backend {
+class Audio;
+class Haptics;
+}  // namespace backend
+
+// What the scenes are built from; everything here outlives the engine's scenes. Null services
+// mean the run has none (tests leave out what they do not look at).
+struct AppServices {
+    SaveStore* store = nullptr;
+    Settings settings;
+    std::filesystem::path packageDir;
+    std::filesystem::path dataDir;
+    AnalyticsService* analytics = nullptr;
+    ConsentService* consent = nullptr;
+    RemoteConfigService* remoteConfig = nullptr;
+    backend::Audio* audio = nullptr;
+    backend::Haptics* haptics = nullptr;
+    UiArt* art = nullptr;
+    RemoteVariableInfoSO remoteTable;
+    unsigned unpackThreads = 0;
+    // Developer aid: the splash shows the data load standing still at this share (screenshots).
+    std::optional<float> splashHoldProgress;
+};
+
+inline constexpr const char* kSplashScene = "Splash";
+inline constexpr const char* kMainScene = "Main";
+inline constexpr const char* kExploreScene = "Explore";
+
+// Registers the three scenes; `services` must outlive the engine's scenes.
+void RegisterAppScenes(Engine& engine, AppServices& services);
+
+// The first scene: the app-wide services (kept across scene loads) and the splash screen.
+void BuildSplashScene(Scene& scene, AppServices& services);
+// The splash screen's canvas: the title over the starting elements, the status line, the progress
+// bar and the data error popup.
+CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art);
+// The home screen and the board. Until the board lands this is the home screen's frame only.
+void BuildMainScene(Scene& scene, AppServices& services);
+// An explore game. Until explore mode lands this is the screen's frame only.
+void BuildExploreScene(Scene& scene, AppServices& services);
+
+}  // namespace el

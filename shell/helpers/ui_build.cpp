@@ -1,0 +1,121 @@
+#include "shell/helpers/ui_build.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "shell/helpers/ui_art.h"
+
+namespace el {
+
+ui::Canvas& BuildCanvas(GameObject& object, int sortingOrder) {
+    ui::RectOf(object);
+    auto& canvas = object.AddComponent<ui::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    auto& scaler = object.AddComponent<ui::CanvasScaler>();
+    scaler.uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.matchWidthOrHeight = 0.5f;
+    return canvas;
+}
+
+ui::RectTransform& UiBox(GameObject& parent, std::string name, ui::Vector2 anchor, ui::Vector2 position,
+                         ui::Vector2 size) {
+    ui::RectTransform& box = ui::CreateUiObject(parent, std::move(name));
+    box.SetAnchors(anchor, anchor);
+    box.SetAnchoredPosition(position);
+    box.SetSizeDelta(size);
+    return box;
+}
+
+ui::RectTransform& UiFill(GameObject& parent, std::string name, float inset) {
+    ui::RectTransform& box = ui::CreateUiObject(parent, std::move(name));
+    box.Stretch({inset, inset}, {inset, inset});
+    return box;
+}
+
+ui::Image& UiImage(ui::RectTransform& box, const ui::Sprite& sprite, ui::Color color, ui::Image::Type type) {
+    auto& image = box.gameObject().AddComponent<ui::Image>();
+    if (sprite)
+        image.SetSprite(sprite);
+    image.SetColor(color);
+    image.type = type;
+    return image;
+}
+
+ui::Text& UiText(ui::RectTransform& box, std::string text, const LabelStyle& style) {
+    auto& label = box.gameObject().AddComponent<ui::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(style.size);
+    label.SetColor(style.color);
+    label.alignment = style.alignment;
+    label.SetFontStyle(style.bold ? ui::FontStyle::Bold : ui::FontStyle::Normal);
+    label.raycastTarget = false;
+    return label;
+}
+
+ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view spriteName, std::string label,
+                     int labelSize) {
+    auto& image = UiImage(box, art.Sliced(spriteName, 1.0f), ui::Color::White(), ui::Image::Type::Sliced);
+    auto& button = box.gameObject().AddComponent<ui::Button>();
+    button.targetGraphic = image.SelfRef<ui::Graphic>();
+    // The pill's darker base is its lower 8 units: the label sits on the face above it.
+    auto& face = UiFill(box.gameObject(), "Label");
+    face.SetOffsetMin({12, 10});
+    face.SetOffsetMax({-12, -2});
+    UiText(face, std::move(label), {labelSize, palette::kWhite, ui::TextAnchor::MiddleCenter, true});
+    return button;
+}
+
+ui::Slider& UiProgressBar(ui::RectTransform& box, UiArt& art) {
+    auto& track = UiImage(box, art.Sliced("bar_track", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
+    track.raycastTarget = false;
+    auto& area = UiFill(box.gameObject(), "Fill Area", 0);
+    auto& fill = UiFill(area.gameObject(), "Fill", 0);
+    auto& fillImage =
+        UiImage(fill, art.Sliced("bar_fill", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
+    fillImage.raycastTarget = false;
+    auto& slider = box.gameObject().AddComponent<ui::Slider>();
+    slider.transition = ui::Selectable::Transition::None;
+    slider.SetInteractable(false);
+    slider.fillRect = fill.SelfRef<ui::RectTransform>();
+    slider.SetValueWithoutNotify(0);
+    return slider;
+}
+
+PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui::Vector2 panelSize,
+                           std::string title) {
+    PopupFrame frame;
+    auto& root = UiFill(parent, std::move(name));
+    frame.root = &root.gameObject();
+
+    auto& layer = UiFill(root.gameObject(), "Canvas");
+    auto& group = layer.gameObject().AddComponent<ui::CanvasGroup>();
+    group.alpha = 0;
+    frame.group = &group;
+
+    // Takes the taps that miss the panel, so nothing under the popup reacts.
+    auto& backdrop = UiFill(layer.gameObject(), "Backdrop");
+    UiImage(backdrop, {}, palette::kBackdrop);
+
+    auto& panel = UiBox(layer.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0}, panelSize);
+    UiImage(panel, art.Sliced("panel"), ui::Color::White(), ui::Image::Type::Sliced);
+    panel.SetLocalScale({0, 0, 0});
+    frame.panel = &panel;
+
+    auto& header = UiBox(panel.gameObject(), "Header", {0.5f, 1}, {0, -78}, {panelSize.x - 48, 132});
+    UiImage(header, art.Sliced("popup_header"), ui::Color::White(), ui::Image::Type::Sliced);
+    auto& titleBox = UiFill(header.gameObject(), "Title", 8);
+    frame.title =
+        &UiText(titleBox, std::move(title), {56, palette::kWhite, ui::TextAnchor::MiddleCenter, true});
+
+    auto& body = UiFill(panel.gameObject(), "Body");
+    body.SetOffsetMin({56, 48});
+    body.SetOffsetMax({-56, -168});
+    frame.body = &body;
+
+    layer.gameObject().SetActive(false);
+    return frame;
+}
+
+}  // namespace el

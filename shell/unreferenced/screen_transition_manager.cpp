@@ -1,0 +1,85 @@
+#include "shell/unreferenced/screen_transition_manager.h"
+
+#include "platform/kit/ui_tweens.h"
+
+namespace el::Quorvan {
+
+void ScreenTransitionManager::SetInput(bool takesInput) {
+    if (ui::CanvasGroup* group = canvasGroup.get()) {
+        group->interactable = takesInput;
+        group->blocksRaycasts = takesInput;
+    }
+}
+
+void ScreenTransitionManager::StartScene(OnOpenCompleted logEventOK) {
+    auto self = SelfRef<ScreenTransitionManager>();
+    auto done = [self, cb = std::move(logEventOK)] {
+        if (ScreenTransitionManager* m = self.get()) {
+            m->SetInput(false);
+            m->OnOpenTransitionAnimationCompleted.Invoke();
+        }
+        if (cb)
+            cb();
+    };
+    ui::RectTransform* mask = currentMask.get();
+    if (mask == nullptr) {
+        done();
+        return;
+    }
+    DOSizeDelta(*mask, {maxDeltaSize, maxDeltaSize}, loadSceneAnimDuration).OnComplete(std::move(done));
+}
+
+void ScreenTransitionManager::EndScene(OnCloseCompleted logEventOK) {
+    Close({0, 0}, std::move(logEventOK));
+}
+
+void ScreenTransitionManager::HighLightArea(OnHighLightCompleted onHighLightCompleted) {
+    Close({currentHighLightSize.x, currentHighLightSize.y}, std::move(onHighLightCompleted));
+}
+
+void ScreenTransitionManager::Close(ui::Vector2 size, std::function<void()> cb) {
+    auto self = SelfRef<ScreenTransitionManager>();
+    auto done = [self, cb = std::move(cb)] {
+        if (ScreenTransitionManager* m = self.get()) {
+            m->SetInput(true);
+            m->OnCloseTransitionAnimationCompleted.Invoke();
+        }
+        if (cb)
+            cb();
+    };
+    ui::RectTransform* mask = currentMask.get();
+    if (mask == nullptr) {
+        done();
+        return;
+    }
+    DOSizeDelta(*mask, size, endSceneAnimDuration).OnComplete(std::move(done));
+}
+
+void ScreenTransitionManager::Fade(float endValue, float duration, std::function<void()> onEnd) {
+    fadeTween.Kill(false);
+    ui::CanvasGroup* group = canvasGroup.get();
+    if (group == nullptr) {
+        if (onEnd)
+            onEnd();
+        return;
+    }
+    fadeTween = DOFade(*group, endValue, duration).OnComplete(std::move(onEnd));
+}
+
+void ScreenTransitionManager::FadeIn(float duration) {
+    auto self = SelfRef<ScreenTransitionManager>();
+    Fade(1, duration, [self] {
+        if (ScreenTransitionManager* m = self.get())
+            m->SetInput(true);
+    });
+}
+
+void ScreenTransitionManager::FadeOut(float duration) {
+    auto self = SelfRef<ScreenTransitionManager>();
+    Fade(0, duration, [self] {
+        if (ScreenTransitionManager* m = self.get())
+            m->SetInput(false);
+    });
+}
+
+}  // namespace el::Quorvan

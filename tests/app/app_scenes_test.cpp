@@ -1,0 +1,184 @@
+// The game's own first scene on the small recipe fixture: a first start unpacks and reaches "Main"
+// with every app-wide service kept, a later start skips the unpack, and a damaged archive ends in
+// the error popup until the player retries.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/app_scenes.h"
+#include "crafting/board/game_controller.h"
+#include "crafting/data/data_loader.h"
+#include "platform/core/log.h"
+#include "platform/net/http_client.h"
+#include "platform/sdk/remote_config_service.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "shell/helpers/ui_art.h"
+#include "shell/popups/popup_manager.h"
+#include "shell/remote/remote_config_control.h"
+#include "shell/startup/canvas_splash_controller.h"
+#include "shell/startup/data_error_popup.h"
+#include "shell/startup/firebase_manager.h"
+#include "shell/startup/splash_controller.h"
+#include "shell/state/game_manager.h"
+#include "tests/app/startup_support.h"
+#include "tests/crafting/data/fixture_archive.h"
+
+namespace el {
+namespace {
+namespace fs = std::filesystem;
+
+// One start of the game on the headless engine, without a window.
+class GameRun {
+public:
+    GameRun(SaveStore& store, const fs::path& root)
+        : timer_(engine_.mainQueue(), SdkTimer::Mode::Manual), http_(engine_.mainQueue()), art_(nullptr) {
+        settings_.Set("analytics.check_delay_seconds", 0.0);
+        settings_.Set("consent.update_delay_seconds", 0.0);
+        analytics_ = std::make_unique<AnalyticsService>(timer_, settings_, root / "data");
+        consent_ = std::make_unique<ConsentService>(timer_, settings_, root / "data");
+        remote_ = std::make_unique<RemoteConfigService>(engine_.mainQueue(), http_, settings_, root / "data");
+        engine_.AddSystem(std::make_shared<SdkClockSystem>(timer_));
+        ui::UiSystem::Install(engine_).SetScreen(ui::ScreenInfo::Sized(1080, 1920));
+        TweenSystem::Of(engine_);
+        services_.store = &store;
+        services_.settings = settings_;
+        services_.packageDir = root / "package";
+        services_.dataDir = root / "data";
+        services_.analytics = analytics_.get();
+        services_.consent = consent_.get();
+        services_.remoteConfig = remote_.get();
+        services_.art = &art_;
+        services_.remoteTable = test::ShippedTable();
+        services_.unpackThreads = 2;
+        RegisterAppScenes(engine_, services_);
+        engine_.LoadScene(kSplashScene);
+    }
+
+    Engine& engine() { return engine_; }
+    bool InMain() { return engine_.activeScene().name() == kMainScene; }
+
+    // Frames with a little real time between them, for the unpack threads.
+    void Step(const std::function<bool()>& until, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !until(); ++i) {
+            engine_.StepFrames(1);
+            Record();
+            if (std::chrono::steady_clock::now() > deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+    void Record() {
+        auto* canvas = engine_.FindObjectOfType<CanvasSplashController>();
+        if (canvas == nullptr)
+            return;
+        const std::string& text = canvas->descriptionText->text();
+        if (lines.empty() || lines.back() != text)
+            lines.push_back(text);
+    }
+    bool Shown(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    Engine engine_;  // first in, last out: the services below post to its queue
+    SdkTimer timer_;
+    HttpClient http_;
+    Settings settings_;
+    UiArt art_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<ConsentService> consent_;
+    std::unique_ptr<RemoteConfigService> remote_;
+    AppServices services_;
+};
+
+class AppScenesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(temp_.Path() / "package/data");
+        test::WriteFixtureArchive(Archive());
+        SaveStoreOptions options;
+        options.backgroundCheckpoint = false;
+        store_ = std::make_unique<SaveStore>(temp_.Path() / "save.db", options);
+    }
+    fs::path Archive() const { return temp_.Path() / "package/data/data.7z"; }
+
+    test::TempFolder temp_;
+    std::unique_ptr<SaveStore> store_;
+};
+
+TEST_F(AppScenesTest, FirstStartUnpacksAndReachesMainWithTheServicesKept) {
+    {
+        GameRun run(*store_, temp_.Path());
+        run.Step([&] { return run.InMain(); }, 20);
+        ASSERT_TRUE(run.InMain());
+        // The fixture copies in no time, so the first-start line is the success one.
+        EXPECT_TRUE(run.Shown("Unpack successfully!"));
+        EXPECT_TRUE(run.Shown("Loading game data . . ."));
+        EXPECT_EQ(run.lines.back(), "Loading Completed!");
+
+        Scene& kept = run.engine().persistentScene();
+        for (const char* name :
+             {"GameManager", "RemoteConfigControl", "FirebaseManager", "SoundFXManager", "BackgroundMusic",
+              "PopupManager", "DataLoader", "AdsManager", "SceneLoading", "ConsentForm"})
+            EXPECT_NE(kept.Find(name), nullptr) << name;
+        for (const char* gone : {"SplashController", "Splash Canvas", "GDPRScript"})
+            EXPECT_EQ(run.engine().Find(gone), nullptr) << gone;
+        EXPECT_TRUE(DataLoader::Instance()->IsLoadFinished());
+        EXPECT_TRUE(store_->Load("IsCachedData", false));
+        EXPECT_TRUE(FirebaseManager::Instance()->IsInitialized());
+        EXPECT_TRUE(RemoteConfigControl::Instance()->IsFetchDone());
+        EXPECT_EQ(PopupManager::Instance()->currentScene, "Home_Screen");
+
+        // "Main" holds the board, which starts from the player's four elements.
+        run.Step([] { return false; }, 0.1);
+        auto* board = run.engine().FindObjectOfType<GameController>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetUnlockedCount(), 4);
+    }
+    GameRun later(*store_, temp_.Path());
+    later.Step([&] { return later.InMain(); }, 20);
+    ASSERT_TRUE(later.InMain());
+    EXPECT_FALSE(later.Shown("Unpacking for the first time"));
+    EXPECT_FALSE(later.Shown("Unpack successfully!"));
+    EXPECT_TRUE(later.Shown("Loading game data . . ."));
+}
+
+TEST_F(AppScenesTest, ADamagedArchiveWaitsInTheErrorPopupUntilTheRetryWorks) {
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    const std::string good = test::ReadFile(Archive());
+    std::ofstream(Archive(), std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 3);
+
+    GameRun run(*store_, temp_.Path());
+    auto showing = [&] {
+        auto* canvas = run.engine().FindObjectOfType<CanvasSplashController>();
+        return canvas && canvas->IsShowingDataError() && !canvas->errorPopup->isProcessing;
+    };
+    run.Step(showing, 10);
+    ASSERT_TRUE(showing());
+    EXPECT_FALSE(run.InMain());
+    EXPECT_TRUE(
+        log.Contains("Recipe data could not be prepared, waiting for a retry: unpack", LogLevel::Error));
+    run.Step([] { return false; }, 2);
+    EXPECT_FALSE(run.InMain());
+
+    std::ofstream(Archive(), std::ios::binary | std::ios::trunc) << good;
+    auto* popup = run.engine().FindObjectOfType<DataErrorPopup>();
+    ui::Vector2 at = ui::RectOf(popup->retryButton->gameObject()).ScreenBounds().center();
+    auto& ui = *ui::UiSystem::Find(run.engine());
+    ui.InjectPointerDown(at);
+    ui.InjectPointerUp(at);
+    run.Step([&] { return run.InMain(); }, 20);
+    Log::SetConsoleEnabled(true);
+    ASSERT_TRUE(run.InMain());
+    EXPECT_TRUE(DataLoader::Instance()->IsLoadFinished());
+}
+
+}  // namespace
+}  // namespace el
