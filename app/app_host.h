@@ -1,13 +1,13 @@
 #pragma once
-// What runs the game around the engine: the command line, the frame's start and end on the
-// backend (input, pause and quit, the screen cleared and presented) and the stand-in services'
-// clock.
+// What runs the game around the engine: the frame's start and end on the backend (input, pause and quit, the
+// screen cleared and presented) and the stand-in services' clock.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/app_options.h"
 #include "platform/core/engine.h"
 
 namespace el {
@@ -18,41 +18,28 @@ namespace backend {
 class Backend;
 }
 
-struct AppOptions {
-    bool headless = false;
-    int frames = 0;  // 0: until the window is closed (headless: kHeadlessFrames)
-    std::optional<std::filesystem::path> screenshot;
-    // --setting key=value: a build setting changed for this run (a JSON value, else a text).
-    std::vector<std::pair<std::string, std::string>> settings;
-    std::vector<std::string> errors;
-
-    static constexpr int kHeadlessFrames = 600;
-    static constexpr double kHeadlessDelta = 1.0 / 60.0;
-};
-
-AppOptions ParseAppOptions(int argc, const char* const* argv);
-void ApplySettingOverrides(const AppOptions& options, Settings& settings);
-
 // Moves a manual stand-in clock on by each frame's real time, so the stand-ins answer on the
 // engine's clock (headless runs and tests are the same every time).
 class SdkClockSystem : public EngineSystem {
 public:
     explicit SdkClockSystem(SdkTimer& timer) : timer_(timer) {}
     void PollInput(Engine& engine) override;
+    int Priority() const override { return SystemPriority::kClock; }
 
 private:
     SdkTimer& timer_;
 };
 
 // Polls the backend's input first in the frame (pause and resume reach the engine, a quit ends the
-// run), clears the screen before the canvases draw and presents it after. Add it before the UI
-// system so it polls and clears first.
+// run), clears the screen before the canvases draw and presents it at the end of the frame, after
+// the end-of-frame waits.
 class AppFrameSystem : public EngineSystem {
 public:
     explicit AppFrameSystem(backend::Backend& backend) : backend_(backend) {}
     void PollInput(Engine& engine) override;
     void Draw(Engine& engine) override;
     void EndFrame(Engine& engine) override;
+    int Priority() const override { return SystemPriority::kFrame; }
 
 private:
     backend::Backend& backend_;

@@ -1,8 +1,8 @@
 // The game: parses the command line, starts the platform backend, the engine with its UI and tween
 // systems and the stand-in services, registers the scenes and runs from the splash screen.
 //
-//   elementaria [--headless] [--frames N] [--screenshot FILE] [--package-dir DIR] [--data-dir DIR]
-//               [--setting key=value ...]
+//   elementaria --help  lists the options
+#include <cstdio>
 #include <memory>
 
 #include "app/app_host.h"
@@ -26,12 +26,23 @@
 int main(int argc, char** argv) {
     using namespace el;
     AppOptions options = ParseAppOptions(argc, argv);
-    for (const auto& error : options.errors)
-        Log::Error(error);
-    if (!options.errors.empty())
+    if (!options.errors.empty()) {
+        for (const auto& error : options.errors)
+            std::fprintf(stderr, "elementaria: %s\n", error.c_str());
+        std::fputs(AppUsage().c_str(), stderr);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", AppVersion().c_str());
+        return 0;
+    }
 
-    Folders folders = Folders::FromCommandLine(argc, argv);
+    Folders folders = Folders::Resolve(options.packageDir, options.dataDir,
+                                       FolderEnvironment::Current(argc > 0 ? argv[0] : nullptr));
     if (!folders.CreateDataDir())
         return 1;
     Settings settings = Settings::Load(Settings::FileIn(folders.PackageDir()));

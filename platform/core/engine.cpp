@@ -381,7 +381,11 @@ GameObject* Engine::Find(std::string_view path) const {
 }
 
 void Engine::AddSystem(std::shared_ptr<EngineSystem> system) {
-    systems_.push_back(std::move(system));
+    const int priority = system->Priority();
+    auto after =
+        std::upper_bound(systems_.begin(), systems_.end(), priority,
+                         [](int p, const std::shared_ptr<EngineSystem>& s) { return p < s->Priority(); });
+    systems_.insert(after, std::move(system));
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {

@@ -23,10 +23,21 @@
 
 namespace el {
 
+// Where a system runs among the others within each phase of the frame: lowest first; systems of the
+// same priority keep the order they were added in. The phases themselves run in Engine::Step's order.
+struct SystemPriority {
+    static constexpr int kFrame = -200;     // the platform's frame: input polled first, screen cleared
+    static constexpr int kClock = -100;     // clocks that services answer on
+    static constexpr int kUi = 0;           // canvases: input delivery, animators, layout, drawing
+    static constexpr int kAnimation = 100;  // tweens and particles
+};
+
 // Engine-wide work hooked into fixed points of the frame (input, tweens, layout, drawing).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Fixed for the system's life: read once when it is added.
+    virtual int Priority() const { return SystemPriority::kUi; }
     virtual void PollInput(Engine&) {}
     virtual void Animate(Engine&) {}
     virtual void Layout(Engine&) {}

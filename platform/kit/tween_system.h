@@ -21,6 +21,7 @@ public:
     static TweenSystem* Find(Engine& engine);
 
     void Animate(Engine& engine) override;
+    int Priority() const override { return SystemPriority::kAnimation; }
 
     // What Ease::Unset means for tweens made from now on.
     Ease defaultEase = Ease::OutQuad;

@@ -82,36 +82,15 @@ FolderEnvironment FolderEnvironment::Current(const char* argv0) {
     return environment;
 }
 
-Folders Folders::FromCommandLine(int argc, const char* const* argv) {
-    std::vector<std::string_view> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-    return Resolve(args, FolderEnvironment::Current(argc > 0 ? argv[0] : nullptr));
-}
-
-Folders Folders::Resolve(std::span<const std::string_view> args, const FolderEnvironment& environment) {
+Folders Folders::Resolve(const std::optional<std::filesystem::path>& givenPackage,
+                         const std::optional<std::filesystem::path>& givenData,
+                         const FolderEnvironment& environment) {
     std::optional<std::filesystem::path> packageDir;
     std::optional<std::filesystem::path> dataDir;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        for (auto [option, target] : {std::pair{std::string_view("--package-dir"), &packageDir},
-                                      std::pair{std::string_view("--data-dir"), &dataDir}}) {
-            std::string_view arg = args[i];
-            if (arg == option) {
-                if (i + 1 >= args.size() || args[i + 1].empty()) {
-                    Log::Error("Missing folder after option: " + std::string(option));
-                } else {
-                    *target = Absolute(std::filesystem::path(args[++i]));
-                }
-            } else if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=') {
-                auto value = arg.substr(option.size() + 1);
-                if (value.empty()) {
-                    Log::Error("Missing folder after option: " + std::string(option));
-                } else {
-                    *target = Absolute(std::filesystem::path(value));
-                }
-            }
-        }
-    }
+    if (givenPackage && !givenPackage->empty())
+        packageDir = Absolute(*givenPackage);
+    if (givenData && !givenData->empty())
+        dataDir = Absolute(*givenData);
 
     Folders folders;
     folders.packageDir_ = packageDir ? *packageDir : DefaultPackageDir(environment);

@@ -2,10 +2,7 @@
 // Where the game finds its app package (read-only assets) and keeps its persistent data.
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace el {
 
@@ -21,9 +18,11 @@ struct FolderEnvironment {
 
 class Folders {
 public:
-    // Reads --package-dir DIR and --data-dir DIR (or --package-dir=DIR); other arguments are ignored.
-    static Folders FromCommandLine(int argc, const char* const* argv);
-    static Folders Resolve(std::span<const std::string_view> args, const FolderEnvironment& environment);
+    // The folders given (on the command line; relative ones are taken from the working folder), each
+    // missing one found from the environment.
+    static Folders Resolve(const std::optional<std::filesystem::path>& packageDir,
+                           const std::optional<std::filesystem::path>& dataDir,
+                           const FolderEnvironment& environment);
 
     const std::filesystem::path& PackageDir() const { return packageDir_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_host.h"
+#include "app/app_options.h"
 #include "platform/backend/backend.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -28,6 +29,9 @@ TEST(AppOptions, ReadsTheHostOptionsAndNamesWhatIsWrong) {
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 120);
     EXPECT_EQ(options.screenshot, std::filesystem::path("/tmp/a.png"));
+    EXPECT_EQ(options.packageDir, std::filesystem::path("pkg"));
+    EXPECT_FALSE(options.dataDir);
+    EXPECT_FALSE(options.help || options.version);
     ASSERT_EQ(options.settings.size(), 2u);
     EXPECT_EQ(options.settings[0], (std::pair<std::string, std::string>{"consent.geography", "eea"}));
 
@@ -37,14 +41,33 @@ TEST(AppOptions, ReadsTheHostOptionsAndNamesWhatIsWrong) {
     EXPECT_DOUBLE_EQ(settings.GetDouble("debug.splash_hold_progress"), 0.5);
 
     const std::vector<std::vector<const char*>> bad = {
-        {"elementaria", "--frames", "ten"}, {"elementaria", "--frames", "-3"},
-        {"elementaria", "--frames"},        {"elementaria", "--setting", "novalue"},
+        {"elementaria", "--frames", "ten"},
+        {"elementaria", "--frames", "-3"},
+        {"elementaria", "--frames"},
+        {"elementaria", "--setting", "novalue"},
         {"elementaria", "--setting", "=x"},
+        {"elementaria", "--fullscreen"},
+        {"elementaria", "-x"},
+        {"elementaria", "--data-dir"},
+        {"elementaria", "--package-dir="},
+        {"elementaria", "--headlessly"},
     };
     for (const auto& args : bad) {
         AppOptions wrong = ParseAppOptions(static_cast<int>(args.size()), args.data());
         EXPECT_EQ(wrong.errors.size(), 1u) << args.back();
     }
+}
+
+TEST(AppOptions, HelpAndVersionAreAsked) {
+    const char* help[] = {"elementaria", "--help"};
+    const char* version[] = {"elementaria", "--data-dir=d", "--version"};
+    AppOptions a = ParseAppOptions(2, help);
+    AppOptions b = ParseAppOptions(3, version);
+    EXPECT_TRUE(a.help && a.errors.empty());
+    EXPECT_TRUE(b.version && b.errors.empty());
+    EXPECT_EQ(b.dataDir, std::filesystem::path("d"));
+    EXPECT_NE(AppUsage().find("--data-dir DIR"), std::string::npos);
+    EXPECT_EQ(AppVersion().rfind("elementaria ", 0), 0u);
 }
 
 class PauseRecorder : public Component {

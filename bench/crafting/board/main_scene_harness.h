@@ -42,6 +42,7 @@ public:
     explicit FrameSystem(backend::Backend& backend) : backend_(backend) {}
     void Draw(Engine&) override { backend_.renderer().BeginFrame(backend::Color::Hex(0xF1EEFF)); }
     void EndFrame(Engine&) override { backend_.renderer().Present(); }
+    int Priority() const override { return SystemPriority::kFrame; }
 
 private:
     backend::Backend& backend_;

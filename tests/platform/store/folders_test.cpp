@@ -12,7 +12,8 @@ using test::TempDir;
 
 struct FolderCase {
     const char* name;
-    std::vector<std::string> args;
+    std::optional<std::string> packageArg;  // relative to the scratch root via {root}
+    std::optional<std::string> dataArg;
     std::optional<std::string> xdg;
     std::optional<std::string> home;
     std::vector<std::string> existing;  // folders under the scratch root that exist
@@ -46,14 +47,15 @@ TEST_P(FoldersTest, Resolves) {
     if (c.home)
         environment.home = rooted(*c.home);
     environment.sourceAssets = root / "src" / "assets";
-    std::vector<std::string> args;
-    for (const auto& arg : c.args)
-        args.push_back(rooted(arg));
-    std::vector<std::string_view> views(args.begin(), args.end());
+    std::optional<std::filesystem::path> packageDir, dataDir;
+    if (c.packageArg)
+        packageDir = rooted(*c.packageArg);
+    if (c.dataArg)
+        dataDir = rooted(*c.dataArg);
 
     LogCapture log;
     Log::SetConsoleEnabled(false);
-    auto folders = Folders::Resolve(views, environment);
+    auto folders = Folders::Resolve(packageDir, dataDir, environment);
     Log::SetConsoleEnabled(true);
     EXPECT_EQ(folders.PackageDir(), (root / c.expectedPackage).lexically_normal());
     EXPECT_EQ(folders.DataDir(), std::filesystem::path(rooted(c.expectedData)).lexically_normal());
@@ -61,7 +63,8 @@ TEST_P(FoldersTest, Resolves) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
                          ::testing::Values(FolderCase{"assets_next_to_binary",
-                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
                                                       "{root}/xdg",
                                                       "{root}/home",
                                                       {"bin/assets", "share/elementaria"},
@@ -69,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
                                                       "bin/assets",
                                                       "{root}/xdg/elementaria"},
                                            FolderCase{"installed_share_folder",
-                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
                                                       std::nullopt,
                                                       "{root}/home",
                                                       {"share/elementaria"},
@@ -77,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
                                                       "share/elementaria",
                                                       "{root}/home/.local/share/elementaria"},
                                            FolderCase{"source_tree_fallback",
-                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
                                                       "",
                                                       "{root}/home",
                                                       {"src/assets"},
@@ -85,24 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
                                                       "src/assets",
                                                       "{root}/home/.local/share/elementaria"},
                                            FolderCase{"relative_xdg_is_ignored",
-                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
                                                       "relative/data",
                                                       "{root}/home",
                                                       {"bin/assets"},
                                                       "bin/elementaria",
                                                       "bin/assets",
                                                       "{root}/home/.local/share/elementaria"},
-                                           FolderCase{"command_line_wins",
-                                                      {"--fullscreen", "--package-dir", "{root}/pkg",
-                                                       "--data-dir={root}/data"},
+                                           FolderCase{"given_folders_win",
+                                                      "{root}/pkg",
+                                                      "{root}/data",
                                                       "{root}/xdg",
                                                       "{root}/home",
                                                       {"bin/assets", "pkg"},
                                                       "bin/elementaria",
                                                       "pkg",
                                                       "{root}/data"},
-                                           FolderCase{"option_without_value_is_ignored",
-                                                      {"--data-dir"},
+                                           FolderCase{"empty_given_folder_is_ignored",
+                                                      std::nullopt,
+                                                      "",
                                                       "{root}/xdg",
                                                       "{root}/home",
                                                       {"bin/assets"},
@@ -113,27 +120,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
 
 TEST(Folders, DataFolderIsCreatedOnDemand) {
     TempDir root;
-    std::vector<std::string> args = {"--data-dir", (root / "a" / "b").string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    auto folders = Folders::Resolve(views, FolderEnvironment{});
+    auto folders = Folders::Resolve(std::nullopt, root / "a" / "b", FolderEnvironment{});
     EXPECT_FALSE(std::filesystem::exists(root / "a"));
     ASSERT_TRUE(folders.CreateDataDir());
     EXPECT_TRUE(std::filesystem::is_directory(root / "a" / "b"));
     EXPECT_EQ(folders.SaveStoreFile(), root / "a" / "b" / "save.db");
 }
 
-TEST(Folders, RelativeCommandLineFolderIsMadeAbsolute) {
-    std::vector<std::string_view> args = {"--data-dir", "some/data"};
-    auto folders = Folders::Resolve(args, FolderEnvironment{});
+TEST(Folders, RelativeGivenFolderIsMadeAbsolute) {
+    auto folders = Folders::Resolve(std::nullopt, std::filesystem::path("some/data"), FolderEnvironment{});
     EXPECT_TRUE(folders.DataDir().is_absolute());
     EXPECT_EQ(folders.DataDir(), (std::filesystem::current_path() / "some" / "data").lexically_normal());
-}
-
-TEST(Folders, MissingOptionValueIsAnError) {
-    std::vector<std::string_view> args = {"--package-dir"};
-    LogCapture log;
-    Folders::Resolve(args, FolderEnvironment{});
-    EXPECT_TRUE(log.Contains("Missing folder after option: --package-dir", LogLevel::Error));
 }
 
 }  // namespace
