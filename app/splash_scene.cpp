@@ -2,6 +2,7 @@
 #include "ads/ads_manager.h"
 #include "app/app_scenes.h"
 #include "app/data_loader_source.h"
+#include "app/debug_popup_key.h"
 #include "app/loading_screen.h"
 #include "crafting/data/data_loader.h"
 #include "platform/core/engine.h"
@@ -88,6 +89,12 @@ void AddServices(Scene& scene, AppServices& services) {
     AdService::Install(ads.SelfRef<AdsManager>());
 
     BuildSceneLoading(scene, *services.art);
+
+#ifdef EL_DEBUG_POPUP
+    auto& debugKey = scene.CreateObject("DebugPopupKey");
+    debugKey.AddComponent<KeepAcrossScenes>();
+    debugKey.AddComponent<DebugPopupKey>(*services.art);
+#endif
 
     if (services.consent != nullptr)
         scene.CreateObject("ConsentForm")

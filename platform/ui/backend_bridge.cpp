@@ -296,6 +296,8 @@ KeyCode ToKeyCode(bk::Key key) {
             return KeyCode::X;
         case bk::Key::Z:
             return KeyCode::Z;
+        case bk::Key::F12:
+            return KeyCode::F12;
         default:
             return KeyCode::None;
     }

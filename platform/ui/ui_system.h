@@ -45,6 +45,7 @@ enum class KeyCode {
     V,
     X,
     Z,
+    F12,  // opens the tester's popup in debug builds
 };
 
 // A platform input event in the UI's terms.

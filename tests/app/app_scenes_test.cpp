@@ -15,6 +15,7 @@
 #include "platform/sdk/remote_config_service.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "shell/debug/cheat_manager.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/remote/remote_config_control.h"
@@ -58,6 +59,19 @@ public:
     }
 
     Engine& engine() { return engine_; }
+    ui::UiSystem& ui() { return *engine_.GetSystem<ui::UiSystem>(); }
+    void PressKey(ui::KeyCode key) {
+        ui().InjectKey(key, true);
+        ui().InjectKey(key, false);
+        engine_.StepFrames(2);
+    }
+    void Click(GameObject& object) {
+        ui::Vector2 at = ui::RectOf(object).ScreenBounds().center();
+        ui().InjectPointerDown(at, 0);
+        engine_.StepFrames(1);
+        ui().InjectPointerUp(at, 0);
+        engine_.StepFrames(1);
+    }
     bool InMain() { return engine_.activeScene().name() == kMainScene; }
 
     // Frames with a little real time between them, for the unpack threads.
@@ -179,6 +193,41 @@ TEST_F(AppScenesTest, ADamagedArchiveWaitsInTheErrorPopupUntilTheRetryWorks) {
     ASSERT_TRUE(run.InMain());
     EXPECT_TRUE(DataLoader::Instance()->IsLoadFinished());
 }
+
+#ifdef EL_DEBUG_POPUP
+// In a debug build F12 places the tester's popup over "Main": it stands the game still, its controls
+// change its own values, and F12 or its close button let the game run on.
+TEST_F(AppScenesTest, F12OpensTheDebugPopupOverTheGame) {
+    GameRun run(*store_, temp_.Path());
+    run.Step([&] { return run.InMain(); }, 20);
+    ASSERT_TRUE(run.InMain());
+    ASSERT_EQ(CheatManager::Instance(), nullptr);
+
+    run.PressKey(ui::KeyCode::F12);
+    CheatManager* cheats = CheatManager::Instance();
+    ASSERT_NE(cheats, nullptr);
+    EXPECT_TRUE(cheats->isOpen());
+    EXPECT_DOUBLE_EQ(run.engine().time().timeScale, 0);
+    EXPECT_EQ(&cheats->gameObject().scene(), &run.engine().persistentScene());
+
+    GameObject* plus = cheats->gameObject().Find("Popup/Canvas/Panel/Body/capping_ad_break_home/Plus");
+    GameObject* flag = cheats->gameObject().Find("Popup/Canvas/Panel/Body/ads_break_on/Switch");
+    ASSERT_TRUE(plus && flag);
+    run.Click(*plus);
+    run.Click(*flag);
+    EXPECT_EQ(cheats->capping_ad_break_home, 31);
+    EXPECT_FALSE(cheats->ads_break_on);
+
+    run.PressKey(ui::KeyCode::F12);
+    EXPECT_FALSE(cheats->isOpen());
+    EXPECT_DOUBLE_EQ(run.engine().time().timeScale, 1);
+    run.PressKey(ui::KeyCode::F12);
+    EXPECT_TRUE(cheats->isOpen());
+    run.Click(*cheats->gameObject().Find("Popup/Canvas/Panel/Body/Close"));
+    EXPECT_FALSE(cheats->isOpen());
+    EXPECT_DOUBLE_EQ(run.engine().time().timeScale, 1);
+}
+#endif
 
 }  // namespace
 }  // namespace el
