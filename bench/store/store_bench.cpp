@@ -66,14 +66,14 @@ void GainElement(Player& player, std::int64_t n) {
     ++player.mergeCount;
 }
 
-class ScratchDir {
+class TempFolder {
 public:
-    ScratchDir() {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "el-store-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }
-    ~ScratchDir() {
+    ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -100,7 +100,7 @@ void ReportSpread(benchmark::State& state, std::vector<double>& samples) {
 
 // Arg 0: log pages that wake a checkpoint; arg 1: 1 = background thread, 0 = inline in the save.
 void BM_SaveRecord(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     auto store = el::SaveStore::Open(dir.File(), {.checkpointPages = static_cast<int>(state.range(0)),
                                                   .backgroundCheckpoint = state.range(1) != 0});
     auto player = SeasonedPlayer();
@@ -134,7 +134,7 @@ BENCHMARK(BM_SaveRecord)
 // As in play: a save now and then (arg 1 ms apart), so a background checkpoint has time to finish
 // between saves and the log starts over. Arg 0: 1 = background checkpoints, 0 = inline.
 void BM_SaveRecordPaced(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     auto store = el::SaveStore::Open(dir.File(), {.backgroundCheckpoint = state.range(0) != 0});
     auto player = SeasonedPlayer();
     store->Save("UserData", player);
@@ -174,7 +174,7 @@ void BM_EncodeRecord(benchmark::State& state) {
 BENCHMARK(BM_EncodeRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveBool(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     auto store = el::SaveStore::Open(dir.File());
     std::vector<double> samples;
     bool value = false;
@@ -190,7 +190,7 @@ BENCHMARK(BM_SaveBool)->Unit(benchmark::kMicrosecond);
 
 // One passive checkpoint after arg record saves piled up in the log (nothing else checkpoints).
 void BM_Checkpoint(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     auto store = el::SaveStore::Open(dir.File(), {.checkpointPages = 1 << 30, .backgroundCheckpoint = false});
     auto player = SeasonedPlayer();
     std::int64_t n = 0;
@@ -211,7 +211,7 @@ void BM_Checkpoint(benchmark::State& state) {
 BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(100)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRecord(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     auto store = el::SaveStore::Open(dir.File());
     store->Save("UserData", SeasonedPlayer());
     for (auto _ : state) {
@@ -223,7 +223,7 @@ BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
 
 // Start-up: open (with its integrity check) and the first load of the record.
 void BM_OpenAndLoad(benchmark::State& state) {
-    ScratchDir dir;
+    TempFolder dir;
     {
         auto store = el::SaveStore::Open(dir.File());
         store->Save("UserData", SeasonedPlayer());

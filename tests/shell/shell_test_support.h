@@ -19,8 +19,6 @@
 
 namespace el::test {
 
-using ScratchDir = TempFolder;
-
 // A component that is the installed ad service while it lives, as the app installs the real one.
 class TestAdService : public Component, public AdService {
 protected:
@@ -80,7 +78,7 @@ protected:
         return done();
     }
 
-    ScratchDir dir_;
+    TempFolder dir_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Engine> engine_;
 };
@@ -89,13 +87,9 @@ protected:
 
 #include "shell/remote/remote_config_control.h"
 #include "shell/remote/remote_variable_table.h"
+#include "tests/support/files.h"
 
 namespace el::test {
-
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("EL_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
 
 // The table the game ships in its package.
 inline RemoteVariableInfoSO ShippedTable() {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "tests/support/files.h"
 
 namespace el::tools {
 namespace {
@@ -150,7 +151,7 @@ TEST(ChunkGenerator, WritesEveryChunkAndLogsEach) {
 }
 
 TEST(ChunkGenerator, TheFixtureChunksAreWhatTheBuilderMakes) {
-    const fs::path fixtures = fs::path(std::getenv("EL_SOURCE_DIR")) / "tests/crafting/data/fixtures";
+    const fs::path fixtures = test::SourceDir() / "tests/crafting/data/fixtures";
     Assets assets;
     fs::copy_file(fixtures / "data.json", assets.Path() / "data.json");
     std::string error;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/archive/seven_zip_extractor.h"
+#include "tests/support/files.h"
 
 namespace el::tools {
 namespace {
@@ -20,7 +21,7 @@ std::string Read(const fs::path& file) {
 }
 
 TEST(DataPack, PacksTheIndexAndEveryChunk) {
-    const fs::path fixtures = fs::path(std::getenv("EL_SOURCE_DIR")) / "tests/crafting/data/fixtures";
+    const fs::path fixtures = test::SourceDir() / "tests/crafting/data/fixtures";
     std::random_device rd;
     const fs::path temp = fs::temp_directory_path() / ("el-pack-" + std::to_string(rd()));
     fs::create_directories(temp / "assets");

@@ -28,13 +28,9 @@
 #include "shell/state/game_manager.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/files.h"
 
 namespace el::test {
-
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("EL_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
 
 struct BoardOptions {
     FixtureChanges archive;          // damage to the fixture archive

@@ -8,20 +8,13 @@
 #include <sstream>
 
 #include "platform/archive/seven_zip_writer.h"
+#include "tests/support/files.h"
 
 namespace el::test {
 namespace fs = std::filesystem;
 
 fs::path FixtureDir() {
-    const char* source = std::getenv("EL_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "tests/crafting/data/fixtures";
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return SourceDir() / "tests/crafting/data/fixtures";
 }
 
 void WriteFixtureArchive(const fs::path& archive, const FixtureChanges& changes) {

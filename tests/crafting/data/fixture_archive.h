@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crafting/data/recipe_store.h"
+#include "tests/support/files.h"
 
 namespace el::test {
 
@@ -27,7 +28,5 @@ public:
     bool cached = false;
     std::string stamp;
 };
-
-std::string ReadFile(const std::filesystem::path& file);
 
 }  // namespace el::test

@@ -9,13 +9,11 @@
 
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
+#include "tests/support/files.h"
 
 namespace el::backend::testing {
 
-inline std::filesystem::path SourceDir() {
-    const char* s = std::getenv("EL_SOURCE_DIR");
-    return s ? std::filesystem::path(s) : std::filesystem::current_path();
-}
+using el::test::SourceDir;
 
 inline std::filesystem::path PackageDir() {
     return SourceDir() / "assets";
@@ -23,11 +21,7 @@ inline std::filesystem::path PackageDir() {
 
 // Files tests write (PNGs to look at) go under the build tree.
 inline std::filesystem::path OutputDir() {
-    const char* b = std::getenv("EL_BINARY_DIR");
-    std::filesystem::path dir =
-        (b ? std::filesystem::path(b) : std::filesystem::temp_directory_path()) / "test-output" / "backend";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return el::test::OutputDir("backend");
 }
 
 // EL_BACKEND_TEST_WINDOW=1 (under a display, e.g. xvfb-run) opens a real window with the hardware

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/platform/backend/backend_fixture.h"
+#include "tests/support/files.h"
 
 namespace el::backend {
 namespace {
@@ -45,8 +46,7 @@ TEST(TextureCache, PngFromTheFolderAndFromMemory) {
     EXPECT_EQ(t.width(), 8);
     EXPECT_EQ(t.height(), 4);
 
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+    const std::string raw = el::test::ReadFile(path);
     std::vector<std::byte> bytes(raw.size());
     std::memcpy(bytes.data(), raw.data(), raw.size());
     Texture m = backend->textures().LoadFromMemory(bytes, "downloaded icon");

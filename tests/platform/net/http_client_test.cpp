@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/net/local_http_server.h"
+#include "tests/support/files.h"
 
 namespace el {
 namespace {
@@ -25,10 +26,7 @@ std::string Pattern(std::size_t bytes) {
     return text;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 class HttpClientTest : public ::testing::Test {
 protected:

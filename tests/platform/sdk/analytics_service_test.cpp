@@ -8,7 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/sdk/attribution_service.h"
 #include "platform/sdk/sdk_files.h"
-#include "tests/platform/sdk/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace el {
 namespace {

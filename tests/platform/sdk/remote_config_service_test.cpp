@@ -6,7 +6,8 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/net/local_http_server.h"
-#include "tests/platform/sdk/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace el {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
-#include "tests/platform/sdk/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace el {
 namespace {

@@ -8,7 +8,7 @@
 namespace el {
 namespace {
 
-using test::TempDir;
+using test::TempFolder;
 
 struct FolderCase {
     const char* name;
@@ -30,7 +30,7 @@ class FoldersTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(FoldersTest, Resolves) {
     const auto& c = GetParam();
-    TempDir root;
+    TempFolder root;
     auto rooted = [&](std::string text) {
         const std::string marker = "{root}";
         if (auto at = text.find(marker); at != std::string::npos)
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldersTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Folders, DataFolderIsCreatedOnDemand) {
-    TempDir root;
+    TempFolder root;
     auto folders = Folders::Resolve(std::nullopt, root / "a" / "b", FolderEnvironment{});
     EXPECT_FALSE(std::filesystem::exists(root / "a"));
     ASSERT_TRUE(folders.CreateDataDir());

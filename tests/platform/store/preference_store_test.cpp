@@ -9,12 +9,12 @@
 namespace el {
 namespace {
 
-using test::ReadBytes;
-using test::TempDir;
+using test::ReadFile;
+using test::TempFolder;
 using test::WriteBytes;
 
 TEST(PreferenceStore, ValuesSurviveARestart) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "prefs" / "preferences.json";
     {
         PreferenceStore prefs(file);
@@ -48,7 +48,7 @@ void PrintTo(const DamagedPrefs& c, std::ostream* out) {
 class DamagedPreferencesTest : public ::testing::TestWithParam<DamagedPrefs> {};
 
 TEST_P(DamagedPreferencesTest, AreKeptAsideAndTheStoreStartsEmpty) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "preferences.json";
     WriteBytes(file, GetParam().text);
     LogCapture log;
@@ -63,10 +63,10 @@ TEST_P(DamagedPreferencesTest, AreKeptAsideAndTheStoreStartsEmpty) {
             aside.push_back(entry.path());
     }
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadBytes(aside[0]), GetParam().text);
+    EXPECT_EQ(ReadFile(aside[0]), GetParam().text);
 
     ASSERT_TRUE(prefs.SetString("notifications", "false"));
-    EXPECT_EQ(nlohmann::json::parse(ReadBytes(file)), nlohmann::json({{"notifications", "false"}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), nlohmann::json({{"notifications", "false"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedPreferencesTest,
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedPreferencesTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, WriteFailureKeepsTheValueForThisRunAndSaysSo) {
-    TempDir dir;
+    TempFolder dir;
     WriteBytes(dir / "blocker", "x");
     PreferenceStore prefs(dir / "blocker" / "preferences.json");
     LogCapture log;

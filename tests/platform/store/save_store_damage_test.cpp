@@ -10,8 +10,8 @@ namespace {
 
 using test::BigPlayer;
 using test::PlayerRecord;
-using test::ReadBytes;
-using test::TempDir;
+using test::ReadFile;
+using test::TempFolder;
 using test::WriteBytes;
 
 // Builds a real store holding a player's progress, then lets the case damage its file.
@@ -22,7 +22,7 @@ std::string MakeStore(const std::filesystem::path& file) {
         for (int i = 0; i < 50; ++i)
             EXPECT_TRUE(store->Save("LibraryNew" + std::to_string(i), true));
     }
-    return ReadBytes(file);
+    return ReadFile(file);
 }
 
 struct FileDamage {
@@ -36,14 +36,14 @@ void PrintTo(const FileDamage& c, std::ostream* out) {
 
 class DamagedFileTest : public ::testing::TestWithParam<FileDamage> {
 protected:
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreTakesOver) {
     const auto file = dir_ / "save.db";
     const std::string original = MakeStore(file);
     GetParam().apply(file, original);
-    const std::string damaged = ReadBytes(file);
+    const std::string damaged = ReadFile(file);
 
     LogCapture log;
     Log::SetConsoleEnabled(false);
@@ -54,7 +54,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndAFreshStoreTakesOver) {
     ASSERT_FALSE(store->KeptAsideFile().empty());
     EXPECT_TRUE(store->KeptAsideFile().filename().string().starts_with("save.db.damaged-"))
         << store->KeptAsideFile();
-    EXPECT_EQ(ReadBytes(store->KeptAsideFile()), damaged);  // byte for byte what the player had
+    EXPECT_EQ(ReadFile(store->KeptAsideFile()), damaged);  // byte for byte what the player had
     EXPECT_TRUE(store->IsPersistent());
 
     // The fresh store starts empty, works, and is a normal store on the next start.
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveStoreDamage, LogNextToADamagedFileMovesWithIt) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     WriteBytes(file, std::string(8192, '\x11'));
     WriteBytes(dir / "save.db-wal", std::string(4096, '\x22'));
@@ -101,13 +101,13 @@ TEST(SaveStoreDamage, LogNextToADamagedFileMovesWithIt) {
     ASSERT_FALSE(store->KeptAsideFile().empty());
     auto asideLog = store->KeptAsideFile();
     asideLog += "-wal";
-    EXPECT_EQ(ReadBytes(asideLog), std::string(4096, '\x22'));
+    EXPECT_EQ(ReadFile(asideLog), std::string(4096, '\x22'));
     EXPECT_TRUE(store->Save("FirstTrigger", true));
     EXPECT_TRUE(store->Load("FirstTrigger", false));
 }
 
 TEST(SaveStoreDamage, TwoDamagesInTheSameSecondKeepBothFiles) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     LogCapture log;
     WriteBytes(file, std::string(4096, 'a'));
@@ -117,12 +117,12 @@ TEST(SaveStoreDamage, TwoDamagesInTheSameSecondKeepBothFiles) {
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
-    EXPECT_EQ(ReadBytes(first), std::string(4096, 'a'));
-    EXPECT_EQ(ReadBytes(second), std::string(4096, 'b'));
+    EXPECT_EQ(ReadFile(first), std::string(4096, 'a'));
+    EXPECT_EQ(ReadFile(second), std::string(4096, 'b'));
 }
 
 TEST(SaveStoreDamage, ForeignDatabaseWithOurTableNameIsKeptAside) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     {
         sqlite3* db = nullptr;
@@ -142,7 +142,7 @@ TEST(SaveStoreDamage, ForeignDatabaseWithOurTableNameIsKeptAside) {
 // A folder that cannot hold the file is not damage: nothing is moved, the run keeps its saves in
 // memory and says so.
 TEST(SaveStoreDamage, UnusableFolderFallsBackToMemory) {
-    TempDir dir;
+    TempFolder dir;
     WriteBytes(dir / "blocker", "a file where the folder should be");
     const auto file = dir / "blocker" / "save.db";
     LogCapture log;
@@ -152,12 +152,12 @@ TEST(SaveStoreDamage, UnusableFolderFallsBackToMemory) {
     EXPECT_TRUE(log.Contains("Save database could not open, saves stay in memory this run", LogLevel::Error));
     EXPECT_TRUE(store->Save("k", "v"));
     EXPECT_EQ(store->Load("k", ""), "v");
-    EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where the folder should be");
+    EXPECT_EQ(ReadFile(dir / "blocker"), "a file where the folder should be");
 }
 
 // Damage found after the store opened (the file changed under it) is handled the same way.
 TEST(SaveStoreDamage, DamageFoundWhileRunningIsKeptAsideAndTheSaveStillLands) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     MakeStore(file);
     auto store = SaveStore::Open(file);

@@ -16,7 +16,7 @@ namespace {
 
 using test::BigPlayer;
 using test::PlayerRecord;
-using test::TempDir;
+using test::TempFolder;
 
 // The child's loop: the counter, then the whole record carrying the same count, then a report of
 // the count to the parent. Small checkpoint steps so kills also land inside checkpoints.
@@ -36,7 +36,7 @@ using test::TempDir;
 }
 
 TEST(SaveStoreKill, KillWhileSavingLosesAtMostTheWriteInFlight) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     std::random_device device;
     const unsigned seed = device();

@@ -13,7 +13,7 @@ namespace {
 using test::BigPlayer;
 using test::PlayerRecord;
 using test::RawDatabase;
-using test::TempDir;
+using test::TempFolder;
 using Clock = std::chrono::system_clock;
 
 enum class Mode : std::int16_t { Off = 0, Classic = 3, Hard = -7 };
@@ -23,7 +23,7 @@ protected:
     std::filesystem::path File() const { return dir_ / "save.db"; }
     std::unique_ptr<SaveStore> OpenStore() { return SaveStore::Open(File()); }
 
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 // Saves value, reads it back at once and again after the store was closed and reopened.

@@ -14,10 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "tests/support/files.h"
 
 namespace el::test {
-
-using TempDir = TempFolder;
 
 struct ThemeRecord {
     std::string themeID;
@@ -47,11 +46,6 @@ inline PlayerRecord BigPlayer(std::int64_t coins = 0) {
         record.unlockedElements.push_back(std::to_string(100 + i * 163));
     record.unlockedExploreDatas.push_back({"forest", {"A", "B", "C", "D", "E"}});
     return record;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes,

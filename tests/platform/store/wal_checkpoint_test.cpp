@@ -11,7 +11,7 @@ namespace {
 
 using test::BigPlayer;
 using test::PlayerRecord;
-using test::TempDir;
+using test::TempFolder;
 
 bool WaitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -32,7 +32,7 @@ std::uintmax_t FileSize(const std::filesystem::path& file) {
 // With automatic checkpoints off, only the background thread keeps the log from growing: each
 // checkpoint it finishes lets the next save start the log over.
 TEST(WalCheckpoint, BackgroundCheckpointsKeepTheLogSmall) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     // Each save below writes about four pages: above this threshold, below the inline one.
     auto store = SaveStore::Open(file, {.checkpointPages = 2});
@@ -57,7 +57,7 @@ TEST(WalCheckpoint, BackgroundCheckpointsKeepTheLogSmall) {
 // Saves back to back give the thread no moment in which the log could start over; past four times
 // the threshold the saving thread folds the log itself, so it stays bounded.
 TEST(WalCheckpoint, BackToBackSavesStillKeepTheLogBounded) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     auto store = SaveStore::Open(file, {.checkpointPages = 16});
     auto record = BigPlayer();
@@ -74,7 +74,7 @@ TEST(WalCheckpoint, BackToBackSavesStillKeepTheLogBounded) {
 // What the background thread copied is in the main file: a copy of that file alone, without the
 // log, holds the saved record.
 TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     auto store = SaveStore::Open(file, {.checkpointPages = 1});
     ASSERT_TRUE(store->Save("UserData", BigPlayer(5)));
@@ -91,7 +91,7 @@ TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
 }
 
 TEST(WalCheckpoint, CheckpointsStayOnTheCallingThreadWhenAskedTo) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     auto store = SaveStore::Open(file, {.checkpointPages = 8, .backgroundCheckpoint = false});
     for (int i = 0; i < 40; ++i)

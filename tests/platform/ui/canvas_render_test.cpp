@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "tests/platform/backend/backend_fixture.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/support/files.h"
 
 namespace el::ui::test {
 namespace {
@@ -25,10 +26,7 @@ namespace {
 namespace bk = el::backend;
 
 std::filesystem::path OutputDir() {
-    const char* b = std::getenv("EL_BINARY_DIR");
-    auto dir = (b ? std::filesystem::path(b) : std::filesystem::temp_directory_path()) / "test-output" / "ui";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return el::test::OutputDir("ui");
 }
 
 bool Near(bk::Rgba8 a, bk::Rgba8 b, int tolerance = 3) {

@@ -32,6 +32,7 @@
 #include "shell/widgets/zk_scroll_snap_behaviour.h"
 #include "shell/widgets/zk_tab_bar.h"
 #include "tests/platform/backend/backend_fixture.h"
+#include "tests/support/files.h"
 
 namespace el {
 namespace {
@@ -41,11 +42,7 @@ using ui::Color;
 using ui::Vector2;
 
 std::filesystem::path OutputDir() {
-    const char* b = std::getenv("EL_BINARY_DIR");
-    auto dir =
-        (b ? std::filesystem::path(b) : std::filesystem::temp_directory_path()) / "test-output" / "shell";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return el::test::OutputDir("shell");
 }
 
 int Chroma(bk::Rgba8 c) {

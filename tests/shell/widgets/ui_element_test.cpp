@@ -10,6 +10,7 @@
 #include "platform/sdk/localization.h"
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/ui_element.h"
+#include "tests/support/files.h"
 #include "widget_fixture.h"
 
 namespace el {
@@ -81,7 +82,7 @@ TEST_F(UIElementTest, WithoutATranslatorTheEnglishNameStaysUntilShownAgain) {
 }
 
 TEST_F(UIElementTest, ALanguageChangeRelabelsStartedTilesOnly) {
-    std::filesystem::path sheets = std::filesystem::path(std::getenv("EL_SOURCE_DIR")) / "assets" / "i18n";
+    std::filesystem::path sheets = test::SourceDir() / "assets" / "i18n";
     Localization library(sheets);
     ElementLanguage::Of(engine()).ConnectLibrary(library);
     FakeTranslator& translator = AddTranslator();
