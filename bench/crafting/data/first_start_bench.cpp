@@ -21,6 +21,7 @@
 #include "platform/archive/seven_zip_extractor.h"
 #include "platform/core/log.h"
 #include "platform/json/heap.h"
+#include "tests/crafting/data/memory_cache.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -63,17 +64,7 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-class MemoryCache : public el::CacheRecord {
-public:
-    bool IsCachedData() override { return cached; }
-    std::string CachedStamp() override { return stamp; }
-    void SaveCached(bool c, const std::string& s) override {
-        cached = c;
-        stamp = s;
-    }
-    bool cached = false;
-    std::string stamp;
-};
+using el::test::MemoryCache;
 
 struct PipelineFigures {
     double untilLoadedMs = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crafting/data/recipe_store.h"
+#include "tests/crafting/data/memory_cache.h"
 #include "tests/support/files.h"
 
 namespace el::test {
@@ -16,17 +17,5 @@ std::filesystem::path FixtureDir();
 // Entry name ("data/chunks/chunk-1.json") to new content, or nullopt to leave the entry out.
 using FixtureChanges = std::map<std::string, std::optional<std::string>>;
 void WriteFixtureArchive(const std::filesystem::path& archive, const FixtureChanges& changes = {});
-
-class MemoryCache : public CacheRecord {
-public:
-    bool IsCachedData() override { return cached; }
-    std::string CachedStamp() override { return stamp; }
-    void SaveCached(bool c, const std::string& s) override {
-        cached = c;
-        stamp = s;
-    }
-    bool cached = false;
-    std::string stamp;
-};
 
 }  // namespace el::test
