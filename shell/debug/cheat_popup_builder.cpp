@@ -22,8 +22,8 @@ ui::RectTransform& Row(ui::RectTransform& body, int index, const std::string& na
                        const std::string& label) {
     auto& row =
         UiBox(body.gameObject(), name, {0.5f, 1}, {0, -kRowHeight * (index + 0.5f)}, {800, kRowHeight - 10});
-    auto& text = UiBox(row.gameObject(), "Label", {0, 0.5f}, {220, 0}, {440, kRowHeight - 10});
-    UiText(text, label, {38, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
+    auto& text = UiBox(row.gameObject(), "Label", {0, 0.5f}, {235, 0}, {470, kRowHeight - 10});
+    UiText(text, label, {32, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
     return row;
 }
 
