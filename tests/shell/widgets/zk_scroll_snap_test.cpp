@@ -194,6 +194,26 @@ TEST_F(ZkScrollSnapTest, PageMovesInCode) {
     EXPECT_EQ(j.toPage.back(), 1);
 }
 
+TEST_F(ZkScrollSnapTest, APageAnimationScrollsOncePerFrameAndEndsWithoutAnotherScroll) {
+    auto& v = BuildPager({true, 3});
+    Journal j;
+    j.Listen(v);
+    std::vector<ui::Vector2> scrolled;
+    v.onScrolled.AddListener([&](ui::Vector2 p) { scrolled.push_back(p); });
+    ASSERT_TRUE(v.LerpToPage(1));
+    int frames = 0;
+    while (j.ended.empty() && frames < 300) {
+        Step();
+        ++frames;
+    }
+    ASSERT_EQ(j.ended, (std::vector<int>{1}));
+    EXPECT_EQ(scrolled.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(j.percent.size(), static_cast<std::size_t>(frames));
+    // The last scroll is the last step of the animation; the snap into place comes after it.
+    EXPECT_NE(scrolled.back().x, -1080);
+    EXPECT_FLOAT_EQ(x(), -1080);
+}
+
 TEST_F(ZkScrollSnapTest, ADragBeginStopsAPageAnimation) {
     auto& v = BuildPager({true, 3});
     v.LerpToPage(2);
