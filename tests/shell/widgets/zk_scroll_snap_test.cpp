@@ -95,6 +95,25 @@ TEST_F(ZkScrollSnapTest, AQuickShortDragIsASwipe) {
     EXPECT_EQ(j.ended, (std::vector<int>{1, 0}));
 }
 
+TEST_F(ZkScrollSnapTest, AnEndWithoutADragMoveSinceItsBeginIsNoSwipe) {
+    auto& v = BuildPager({true, 3});
+    Journal j;
+    j.Listen(v);
+    ui::PointerEventData data;
+    v.OnBeginDrag(data);
+    v.OnDrag(data);  // the swipe's start: time and place
+    content->SetAnchoredPosition({-60, 0});
+    v.OnEndDrag(data);
+    ASSERT_EQ(j.toPage, (std::vector<int>{1}));
+    // A second gesture that ends before any move has no start of its own: the first one's time
+    // and place must not turn it into another swipe.
+    v.OnBeginDrag(data);
+    v.OnEndDrag(data);
+    EXPECT_EQ(j.toPage, (std::vector<int>{1}));
+    EXPECT_EQ(v.currentPage(), 1);
+    Settle();
+}
+
 TEST_F(ZkScrollSnapTest, ReleasesThatAreNoSwipeGlideThenSnap) {
     struct Case {
         const char* what;
