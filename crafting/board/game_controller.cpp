@@ -80,7 +80,7 @@ void GameController::Start() {
         if (Index())
             BuildList();
         else
-            StartCoroutine(BuildListOnceLoaded(SelfRef<GameController>()));
+            StartCoroutine(LoadingGame());
         auto owner = shared_from_this();
         gui->onSelect.Add(owner, [this](ElementGUI& entry) { OnElementGUISelect(entry); });
         gui->onTap.Add(owner, [this](ElementGUI& entry) { OnElementGUITap(entry); });
@@ -116,6 +116,10 @@ void GameController::BuildList() {
         start.push_back({key, std::string(element->name), std::string(element->emoji)});
     }
     gui->CreateStartElements(std::move(start));
+}
+
+Co<> GameController::LoadingGame() {
+    return BuildListOnceLoaded(SelfRef<GameController>());
 }
 
 Co<> GameController::BuildListOnceLoaded(Ref<GameController> self) {

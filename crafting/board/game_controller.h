@@ -69,6 +69,10 @@ public:
     void SpawnRandomNotOwnedDragElement(int count);
     Co<CoupleMergeResult> GetRandomNotOwnedElement();
 
+    // Waits for the recipe data to be loaded, then fills the list with the owned elements, as the
+    // first frame does when the data is there already. Ends without a list when the load failed.
+    Co<> LoadingGame();
+
     // --- input and tiles
     void OnElementGUISelect(ElementGUI& entry);
     void OnElementGUITap(ElementGUI& entry);

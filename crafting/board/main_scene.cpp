@@ -19,6 +19,8 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "shell/widgets/localization_text.h"
+#include "shell/widgets/scale_screen_controller.h"
 
 namespace el {
 namespace {
@@ -89,6 +91,14 @@ ui::Text& Label(GameObject& object, std::string text, int size, Color color, ui:
         label.SetFontStyle(ui::FontStyle::Bold);
     label.raycastTarget = false;
     return label;
+}
+
+// The list's own texts follow the UI-text library's language; the English text stays without one.
+LocalizationText& Keyed(ui::Text& text, const char* key, Localization* library) {
+    auto& keyed = text.gameObject().AddComponent<LocalizationText>();
+    keyed.LocalizationKey = key;
+    keyed.library = library;
+    return keyed;
 }
 
 // --- art -------------------------------------------------------------------------------------------
@@ -255,6 +265,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     ui::CanvasScaler& scaler = canvasObject.AddComponent<ui::CanvasScaler>();
     scaler.referenceResolution = {1080, 1920};
     scaler.matchWidthOrHeight = 0.5f;
+    canvasObject.AddComponent<ScaleScreenController>();
 
     RectTransform& background = Fill(canvasObject, "Background");
     Picture(background.gameObject(), art.background,
@@ -271,7 +282,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     Picture(panel.gameObject(), art.panel, Color::White(), true);
     GameObject& panelObject = panel.gameObject();
     RectTransform& title = Node(panelObject, "Title", {0, 1}, {1, 1}, {40, -84}, {-40, -18});
-    Label(title.gameObject(), "My elements", 36, kInk, ui::TextAnchor::MiddleLeft, true);
+    Keyed(Label(title.gameObject(), "My elements", 36, kInk, ui::TextAnchor::MiddleLeft, true), kListTitleKey,
+          options.localization);
     RectTransform& count = Node(panelObject, "Count", {0, 1}, {1, 1}, {40, -84}, {-40, -18});
     ui::Text& countText = Label(count.gameObject(), "", 32, kMuted, ui::TextAnchor::MiddleRight, true);
 
@@ -285,6 +297,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     RectTransform& placeholder = Node(field.gameObject(), "Placeholder", {0, 0}, {1, 1}, {86, 8}, {-84, -8});
     ui::Text& placeholderText =
         Label(placeholder.gameObject(), "Search elements", 34, kMuted, ui::TextAnchor::MiddleLeft);
+    Keyed(placeholderText, kListSearchHintKey, options.localization);
     RectTransform& caret = Fixed(field.gameObject(), "Caret", {0, 0.5f}, {0, 0.5f}, {90, 0}, {4, 46});
     ui::Image& caretImage = Picture(caret.gameObject(), {}, kInk, false);
     caret.gameObject().SetActive(false);
@@ -311,6 +324,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     Picture(sortIcon.gameObject(), art.sort, art.sort.valid() ? Color::White() : kMuted, false);
     RectTransform& sortLabel = Node(sort.gameObject(), "Mode", {0, 0}, {1, 0}, {0, 6}, {0, 34});
     ui::Text& sortText = Label(sortLabel.gameObject(), "New", 20, kMuted, ui::TextAnchor::MiddleCenter, true);
+    LocalizationText& sortKeyed = Keyed(sortText, kListSortTimeKey, options.localization);
 
     RectTransform& scrollRect = Node(panelObject, "Scroll", {0, 0}, {1, 1}, {16, 16}, {-16, -210});
     GameObject& scrollObject = scrollRect.gameObject();
@@ -326,7 +340,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     list.paddingBefore = 4;
     list.paddingAfter = 16;
     RectTransform& notFound = Node(panelObject, "NotFound", {0, 0}, {1, 1}, {40, 200}, {-40, -260});
-    Label(notFound.gameObject(), "No element found", 34, kMuted, ui::TextAnchor::MiddleCenter, true);
+    Keyed(Label(notFound.gameObject(), "No element found", 34, kMuted, ui::TextAnchor::MiddleCenter, true),
+          kListNotFoundKey, options.localization);
     notFound.gameObject().SetActive(false);
 
     // Tiles draw over everything, so one dragged out of the list shows above it.
@@ -358,6 +373,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
     Ref<MainGUI> guiRef = gui.SelfRef<MainGUI>();
     Ref<ui::InputField> inputRef = input.SelfRef<ui::InputField>();
     Ref<ui::Text> sortTextRef = sortText.SelfRef<ui::Text>();
+    Ref<LocalizationText> sortKeyRef = sortKeyed.SelfRef<LocalizationText>();
     input.onValueChanged.Add([guiRef](const std::string& text) {
         if (MainGUI* g = guiRef.get())
             g->Search(text);
@@ -370,7 +386,7 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
         if (MainGUI* g = guiRef.get())
             g->CloseSearch();
     });
-    sortButton.onClick.Add([guiRef, sortTextRef] {
+    sortButton.onClick.Add([guiRef, sortTextRef, sortKeyRef] {
         MainGUI* g = guiRef.get();
         if (!g || g->isSearching())
             return;
@@ -380,6 +396,8 @@ void BuildMainScene(Scene& scene, const MainSceneOptions& options) {
             g->SortByName();
         if (ui::Text* t = sortTextRef.get())
             t->SetText(g->sortingByName ? "A-Z" : "New");
+        if (LocalizationText* keyed = sortKeyRef.get())
+            keyed->InstallKey(g->sortingByName ? kListSortNameKey : kListSortTimeKey);
     });
 
     GameObject& controllerObject = scene.CreateObject("GameController");

@@ -30,6 +30,13 @@ struct MainSceneArt {
     static MainSceneArt Load(backend::TextureCache& textures);
 };
 
+// Keys of the list's own texts in the UI-text sheets (assets/i18n/common.json).
+inline constexpr const char* kListTitleKey = "List.Title";
+inline constexpr const char* kListSearchHintKey = "List.Search.Hint";
+inline constexpr const char* kListNotFoundKey = "List.NotFound";
+inline constexpr const char* kListSortTimeKey = "List.Sort.Time";
+inline constexpr const char* kListSortNameKey = "List.Sort.Name";
+
 struct MainSceneOptions {
     MainSceneArt art;
     Localization* localization = nullptr;  // the UI-text library, for its language-changed event

@@ -53,6 +53,16 @@ void Chunk::SplitValue(std::string_view value, std::vector<ChunkEntry>& out) {
 }
 
 std::optional<Chunk> Chunk::Parse(const json::PaddedText& text, json::Reader& reader, std::string* error) {
+    return ParseValues(text, reader, error, false);
+}
+
+std::optional<Chunk> Chunk::ParsePrefixed(const json::PaddedText& text, json::Reader& reader,
+                                          std::string* error) {
+    return ParseValues(text, reader, error, true);
+}
+
+std::optional<Chunk> Chunk::ParseValues(const json::PaddedText& text, json::Reader& reader,
+                                        std::string* error, bool prefixed) {
     std::vector<Member> members;
     std::vector<ChunkEntry> entries;
     std::string why;
@@ -64,10 +74,18 @@ std::optional<Chunk> Chunk::Parse(const json::PaddedText& text, json::Reader& re
         if (const auto size = root.Size())
             members.reserve(*size);
         return root.ForEachMember([&](std::string_view keyText, json::Value& value) {
-            const auto text = value.String();
+            auto text = value.String();
             if (!text) {
                 why = "a value is not a text";
                 return false;
+            }
+            if (prefixed) {
+                const std::size_t mark = text->find(":3");
+                if (mark == std::string_view::npos) {
+                    why = "a value has no \":3\" prefix";
+                    return false;
+                }
+                text = text->substr(mark + 2);
             }
             const auto key = ElementKey::Parse(keyText);
             if (!key)
@@ -191,6 +209,32 @@ std::optional<ElementKey> Chunk::Lookup(ElementKey item1, ElementKey item2) cons
 std::size_t Chunk::MemoryBytes() const {
     return sizeof(Chunk) + slots_.capacity() * sizeof(std::uint32_t) + members_.capacity() * sizeof(Member) +
            entries_.capacity();
+}
+
+std::map<std::string, std::string, std::less<>> ParseFlatTextObject(std::string_view text) {
+    std::map<std::string, std::string, std::less<>> out;
+    const std::size_t first = text.find_first_not_of("{}");
+    if (first == std::string_view::npos)
+        return out;
+    text = text.substr(first, text.find_last_not_of("{}") - first + 1);
+    auto unquoted = [](std::string_view piece) {
+        std::string s;
+        for (char c : piece)
+            if (c != '"')
+                s += c;
+        return s;
+    };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view piece = text.substr(start, end - start);
+        if (const std::size_t colon = piece.find(':'); colon != std::string_view::npos)
+            out[unquoted(piece.substr(0, colon))] = unquoted(piece.substr(colon + 1));
+        if (end == text.size())
+            break;
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace el

@@ -2,6 +2,7 @@
 // One loaded chunk file: for each element of the chunk, its combinations in file order. Built
 // whole, then published; never changed afterwards, so readers on any thread need no lock.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     // Parses a chunk file: a JSON object whose values are texts. Fails on anything else.
     static std::optional<Chunk> Parse(const json::PaddedText& text, json::Reader& reader,
                                       std::string* error = nullptr);
+    // An older layout that the game does not read: every value carries a prefix ending in ":3",
+    // and only the text after the first ":3" is the value. A value without ":3" fails the chunk.
+    static std::optional<Chunk> ParsePrefixed(const json::PaddedText& text, json::Reader& reader,
+                                              std::string* error = nullptr);
 
     std::size_t ElementCount() const { return elementCount_; }
     std::optional<ChunkElement> Find(ElementKey key) const;
@@ -83,6 +88,8 @@ private:
     };
     static constexpr std::uint32_t kPresent = 0x80000000u;
 
+    static std::optional<Chunk> ParseValues(const json::PaddedText& text, json::Reader& reader,
+                                            std::string* error, bool prefixed);
     void Build(std::vector<Member>& members, const std::vector<ChunkEntry>& entries);
     ChunkEntries EntriesOf(std::uint32_t first, std::uint32_t count) const {
         return ChunkEntries(entries_.data() + std::size_t{first} * (wide_ ? 8 : 6), count, wide_);
@@ -97,5 +104,11 @@ private:
     std::size_t elementCount_ = 0;
     bool wide_ = false;
 };
+
+// A flat JSON object of texts read by hand, as an older tool did, and not used by the game: the
+// braces are trimmed from both ends, the rest split at every "," and each piece at its first ":";
+// pieces without a ":" are dropped and every double quote is removed from key and value. Texts
+// holding "," or quotes do not survive it; a later key replaces an earlier one.
+std::map<std::string, std::string, std::less<>> ParseFlatTextObject(std::string_view text);
 
 }  // namespace el

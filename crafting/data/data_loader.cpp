@@ -57,6 +57,7 @@ void DataLoader::InitializeData() {
     storeSettings.packageArchive = settings.packageDir / "data" / "data.7z";
     storeSettings.persistentFolder = settings.dataDir;
     storeSettings.unpackThreads = settings.unpackThreads;
+    storeSettings.beforeChunkRead = settings.beforeChunkRead;
     store_ = std::make_unique<RecipeStore>(std::move(storeSettings), *cache_, settings.translator);
     store_->Begin(time().unscaledTime);
 }

@@ -21,6 +21,8 @@ struct DataLoaderSettings {
     SaveStore* saveStore = nullptr;    // keeps "IsCachedData"; must outlive the loader
     TranslatorLink translator;
     unsigned unpackThreads = 0;
+    // Called on the loader's thread before each chunk read (tests hold the reads with it).
+    std::function<void(std::int32_t)> beforeChunkRead;
 };
 
 class DataLoader : public Component {
@@ -52,6 +54,10 @@ public:
     static std::int32_t GetChunk(std::string_view key) { return RecipeStore::GetChunk(key); }
     std::vector<CraftingElement> GetCraftingMap(std::string_view id) const {
         return store_ ? store_->GetCraftingMap(id) : std::vector<CraftingElement>{};
+    }
+    // Developer check, never run by the game (see RecipeStore::TestRecipe).
+    std::vector<std::string> TestRecipe() const {
+        return store_ ? store_->TestRecipe() : std::vector<std::string>{};
     }
 
     // What item1 with item2 makes, now: Pending while its chunk is on the way.

@@ -111,7 +111,6 @@ void RecipeStore::Fail(LoaderError error, std::string text) {
 void RecipeStore::Begin(double now) {
     if (step_ != Step::None || loadingFinished_)
         return;
-    startTime_ = now;
     fileProgress_.store(0);
     fileTotal_.store(0);
     error_ = LoaderError::None;
@@ -179,6 +178,8 @@ void RecipeStore::StartUnpack() {
 }
 
 void RecipeStore::StartIndexLoad(double now) {
+    // "Loading all complete" counts from here: the data is unpacked and marked cached.
+    startTime_ = now;
     indexStartTime_ = now;
     status_ = LoaderStatus::Loading;
     step_ = Step::Loading;
@@ -324,8 +325,8 @@ void RecipeStore::ChunkLoadingBackgroundMode(std::stop_token poolStop) {
             loadMarks_[static_cast<std::size_t>(*k)].load(std::memory_order_relaxed)) {
             continue;
         }
-        LoadChunk(*k, reader);
-        logQueue_.Enqueue("Load background chunk success " + std::to_string(*k));
+        if (LoadChunk(*k, reader))
+            logQueue_.Enqueue("Load background chunk success " + std::to_string(*k));
     }
     if (stop.stop_requested())
         std::puts("Chunk loading cancelled");
@@ -333,7 +334,7 @@ void RecipeStore::ChunkLoadingBackgroundMode(std::stop_token poolStop) {
     loopRunning_.store(false);
 }
 
-void RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
+bool RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
     struct Slot {
         std::counting_semaphore<2>& s;
         explicit Slot(std::counting_semaphore<2>& sem) : s(sem) { s.acquire(); }
@@ -341,7 +342,7 @@ void RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
     } slot(semaphore_);
 
     if (chunks_->Find(n))
-        return;  // already published: costs nothing
+        return true;  // already published: costs nothing
     if (settings_.beforeChunkRead)
         settings_.beforeChunkRead(n);
     {
@@ -358,13 +359,14 @@ void RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
         error = name + " could not be read";
     } else if (auto chunk = Chunk::Parse(*text, reader, &error)) {
         chunks_->Publish(n, std::make_unique<const Chunk>(std::move(*chunk)));
-        return;
+        return true;
     } else {
         error = name + " is damaged: " + error;
     }
     // A lost chunk costs only its own recipes: later chunks still load and its look-ups miss.
     chunks_->MarkFailed(n);
     Log::Error("Recipe chunk could not be loaded: " + error);
+    return false;
 }
 
 void RecipeStore::AddOrder(std::int32_t chunk) {
@@ -430,6 +432,35 @@ std::vector<CraftingElement> RecipeStore::GetCraftingMap(std::string_view id) co
             queue.push_back(e->r2);
     }
     return rows;
+}
+
+std::optional<std::string> RecipeStore::PrintCraft(const CraftingElement& row) const {
+    if (!index_)
+        return std::nullopt;
+    const auto element = index_->Find(row.key);
+    const auto r1 = index_->Find(row.r1);
+    const auto r2 = index_->Find(row.r2);
+    if (!element || !r1 || !r2)
+        return std::nullopt;
+    return row.r1 + std::string(r1->emoji) + " + " + row.r2 + std::string(r2->emoji) + " = " + row.key +
+           std::string(element->emoji);
+}
+
+std::vector<std::string> RecipeStore::TestRecipe(std::string_view key) const {
+    std::vector<std::string> lines;
+    std::vector<CraftingElement> rows = GetCraftingMap(key);
+    if (rows.empty()) {
+        std::printf("Recipe check: no element %.*s\n", static_cast<int>(key.size()), key.data());
+        return lines;
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (const auto& row : rows) {
+        if (auto line = PrintCraft(row)) {
+            Log::Info(*line);
+            lines.push_back(std::move(*line));
+        }
+    }
+    return lines;
 }
 
 std::vector<std::int32_t> RecipeStore::ReadOrder() const {

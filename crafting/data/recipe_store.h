@@ -106,6 +106,13 @@ public:
     // What item1 with item2 makes. Asks for the chunk once when it is not there yet.
     PairLookup Lookup(std::string_view item1, std::string_view item2);
     std::vector<CraftingElement> GetCraftingMap(std::string_view id) const;
+    // Developer check, never run by the game: the crafting tree of `key` from the base elements up,
+    // one logged line per row whose parents are both in the index ("B💧 + C🔥 = G♨️"). The lines
+    // are returned too.
+    std::vector<std::string> TestRecipe(std::string_view key = "w") const;
+    // One row as "r1 and its emoji + r2 and its emoji = key and its emoji"; none when a parent (or
+    // the element) is not in the index.
+    std::optional<std::string> PrintCraft(const CraftingElement& row) const;
 
     // How often each chunk file was read, and in what order (tests and the bench).
     std::vector<std::int32_t> ReadOrder() const;
@@ -123,7 +130,8 @@ private:
     void DeleteZipFile();
     void StartBackgroundLoop();
     void ChunkLoadingBackgroundMode(std::stop_token poolStop);
-    void LoadChunk(std::int32_t n, json::Reader& reader);
+    // False when the chunk could not be read (it is marked failed).
+    bool LoadChunk(std::int32_t n, json::Reader& reader);
     void Fail(LoaderError error, std::string text);
     void JoinWorker();
 

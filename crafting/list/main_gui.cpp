@@ -282,10 +282,8 @@ ElementGUI* MainGUI::GetElementGUI(int index) {
     auto* row = dynamic_cast<ScrollElement*>(list->GetCellViewAtDataIndex(0));
     if (!row)
         return nullptr;
-    ElementGUI* entry = index == 0 ? row->firstElement.get() : row->secondElement.get();
-    if (!entry || !entry->gameObject().activeInHierarchy())
-        return nullptr;
-    return entry;
+    // Row 0's entry, shown or not: a row of one element keeps its second entry hidden.
+    return index == 0 ? row->firstElement.get() : row->secondElement.get();
 }
 
 std::size_t MainGUI::ShownCount() const {

@@ -93,6 +93,11 @@ struct Color {
         return {c(r), c(g), c(b), c(a)};
     }
     Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    // The colour's luminance in all three channels (the weights of video luma), alpha kept.
+    Color Grey() const {
+        float l = 0.299f * r + 0.587f * g + 0.114f * b;
+        return {l, l, l, a};
+    }
     friend bool operator==(const Color&, const Color&) = default;
 };
 

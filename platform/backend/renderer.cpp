@@ -672,6 +672,41 @@ void Renderer::Present() {
     SDL_RenderPresent(R(*state_));
 }
 
+Texture Renderer::GreyscaleCopy(const Texture& texture) {
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t)
+        return texture;
+    auto key = reinterpret_cast<std::uintptr_t>(texture.data().get());
+    if (auto* entry = state_->grey.Find(key))
+        return entry->grey;
+    int w = texture.width(), h = texture.height();
+    RenderTarget copy = CreateRenderTarget(w, h);
+    if (!copy.valid())
+        return texture;
+    PushTarget(copy);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // the picture's own alpha, not blended onto black
+    SDL_RenderCopy(R(*state_), t, nullptr, nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> px = ReadArgb(*state_, SDL_Rect{0, 0, w, h});
+    PopTarget();
+    for (Uint32& p : px) {
+        Uint32 r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        Uint32 l = (299 * r + 587 * g + 114 * b + 500) / 1000;
+        p = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+    }
+    internal::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888));
+    Texture grey = surface ? internal::MakeTexture(state_->window->token, surface.get(), true) : Texture{};
+    if (!grey.valid()) {
+        Log::Error("Grey-scale copy of a picture could not be made: " + internal::SdlError());
+        return texture;
+    }
+    state_->grey.Put(key, {texture, grey}, static_cast<std::size_t>(w) * h * 4);
+    return grey;
+}
+
 const FrameStats& Renderer::stats() const {
     return state_->stats;
 }

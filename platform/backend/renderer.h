@@ -107,6 +107,10 @@ public:
     bool SaveScreenshot(const std::filesystem::path& path) const;
     void Present();
 
+    // The picture as its luminance, alpha kept; made once per picture and kept while it is in use
+    // (the source itself when it cannot be read).
+    Texture GreyscaleCopy(const Texture& texture);
+
     const FrameStats& stats() const;
     // A 1x1 white texture (coloured quads with rotation use it).
     const Texture& white() const;

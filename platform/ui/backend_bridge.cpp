@@ -52,6 +52,11 @@ bk::RectF BackendPainter::CurrentClip() const {
 
 void BackendPainter::DrawTriangles(const bk::Texture* texture, std::span<const PaintVertex> vertices,
                                    std::span<const int> indices) {
+    bk::Texture grey;
+    if (greyscale_ && texture != nullptr && texture->valid()) {
+        grey = renderer_.GreyscaleCopy(*texture);
+        texture = &grey;
+    }
     // Triangles are cut to what can be seen first: the software renderer reads outside its
     // pictures when textured triangles reach past the edge of the target.
     bk::RectF clip = CurrentClip();
@@ -114,8 +119,13 @@ void BackendPainter::DrawQuad(const bk::Texture* texture, const PaintVertex (&q)
     // software renderer's textured triangles are slower and less robust).
     bool rectangle = std::fabs(ax * bx + ay * by) < 1e-3f * w * h;
     if (!sameColor || !rectangle) {
-        Painter::DrawQuad(texture, q);
+        Painter::DrawQuad(texture, q);  // greys the picture in DrawTriangles
         return;
+    }
+    bk::Texture grey;
+    if (greyscale_ && texture != nullptr && texture->valid()) {
+        grey = renderer_.GreyscaleCopy(*texture);
+        texture = &grey;
     }
     bk::Color color = bk::Color::FromRgba8(tl.color.r, tl.color.g, tl.color.b, tl.color.a);
     bool upright = std::fabs(ay) < kEps && std::fabs(bx) < kEps && ax > 0 && by > 0;

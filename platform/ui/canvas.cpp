@@ -73,7 +73,8 @@ Vector2 Canvas::WorldToScreen(Vector2 world) const {
     ScreenInfo s = screen();
     float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
     float pixelsPerUnit = s.height / (2 * size);
-    return (world - camera.position) * pixelsPerUnit + Vector2{s.width / 2.0f, s.height / 2.0f};
+    Vector2 seen = Affine::Rotate(-camera.rotation).Apply(world - camera.position);
+    return seen * pixelsPerUnit + Vector2{s.width / 2.0f, s.height / 2.0f};
 }
 
 Vector2 Canvas::ScreenToWorld(Vector2 screen) const {
@@ -82,7 +83,8 @@ Vector2 Canvas::ScreenToWorld(Vector2 screen) const {
     ScreenInfo s = this->screen();
     float size = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
     float unitsPerPixel = (2 * size) / std::max(1, s.height);
-    return (screen - Vector2{s.width / 2.0f, s.height / 2.0f}) * unitsPerPixel + camera.position;
+    Vector2 seen = (screen - Vector2{s.width / 2.0f, s.height / 2.0f}) * unitsPerPixel;
+    return Affine::Rotate(camera.rotation).Apply(seen) + camera.position;
 }
 
 float CanvasScaler::ComputeScaleFactor(const ScreenInfo& screen) const {

@@ -11,10 +11,12 @@ namespace el::ui {
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 // The orthographic camera of a camera-space canvas: world units are centred on `position` and the
-// screen is 2 * orthographicSize units high.
+// screen is 2 * orthographicSize units high. It looks into the screen, turned by `rotation` about
+// that view axis; the canvas itself always faces it, while world points turn the other way on screen.
 struct CanvasCamera {
     Vector2 position{};
     float orthographicSize = 5;
+    float rotation = 0;  // degrees, counter-clockwise
 };
 
 class Canvas : public Component {

@@ -98,7 +98,10 @@ private:
             return;
         if (!masks_.empty())
             SwitchMode(g.maskInteraction);
+        ctx.material = g.material.get();
+        painter_.SetGreyscale(ctx.material != nullptr && ctx.material->greyscale);
         g.Draw(ctx);
+        painter_.SetGreyscale(false);
     }
 
     // Graphics of the other kind (inside or outside the shape) go into a fresh layer, so draw order

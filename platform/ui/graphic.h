@@ -1,7 +1,10 @@
 #pragma once
 // Anything the canvas draws. A graphic has a colour, takes pointer hits when raycastTarget is set,
 // and draws itself through the painter in canvas order.
+#include <memory>
 #include "platform/core/component.h"
+
+#include "platform/ui/material.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_service.h"
@@ -25,13 +28,23 @@ struct DrawContext {
     TextService* text = nullptr;
     // Drawing a mask's shape: only coverage counts, so colours come out opaque white.
     bool maskShape = false;
+    // The graphic's material, if it has one: its colour multiplies, its grey-scale switch greys.
+    const Material* material = nullptr;
 
     el::backend::Vec2 ToPixels(Vector2 local) const {
         Vector2 s = geometry.toScreen.Apply(local);
         return {s.x, screenHeight - s.y};
     }
     el::backend::Rgba8 Final(Color c) const {
-        return maskShape ? el::backend::Rgba8{255, 255, 255, 255} : c.WithAlpha(c.a * alpha).ToRgba8();
+        if (maskShape)
+            return el::backend::Rgba8{255, 255, 255, 255};
+        if (material != nullptr) {
+            const Color& m = material->color;
+            c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+            if (material->greyscale)
+                c = c.Grey();
+        }
+        return c.WithAlpha(c.a * alpha).ToRgba8();
     }
     // A quad over a local rectangle; uv is given in texture space (y down): u0,v0 at the top-left.
     void Quad(const el::backend::Texture* texture, const Rect& local, float u0, float v0, float u1, float v1,
@@ -53,6 +66,8 @@ public:
 
     bool raycastTarget = true;
     MaskInteraction maskInteraction = MaskInteraction::VisibleInsideMask;
+    // None: the canvas's plain drawing.
+    std::shared_ptr<Material> material;
 
     RectTransform& rectTransform() const { return RectOf(gameObject()); }
     Canvas* canvas() const;

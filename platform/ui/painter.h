@@ -39,6 +39,14 @@ public:
     // is transparent) and composites the result onto what lies below.
     virtual void PushLayer() = 0;
     virtual void PopLayer(const std::function<void()>& drawShape, bool keepOutside) = 0;
+
+    // While on, pictures are drawn as their luminance (a graphic with a grey-scale material); the
+    // canvas colours its vertices grey itself.
+    void SetGreyscale(bool on) { greyscale_ = on; }
+    bool greyscale() const { return greyscale_; }
+
+protected:
+    bool greyscale_ = false;
 };
 
 }  // namespace el::ui

@@ -270,6 +270,13 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
     return out;
 }
 
+const CanvasCamera* UiSystem::MainCamera() const {
+    for (Canvas* canvas : SortedCanvases())
+        if (canvas->isRootCanvas() && canvas->renderMode == RenderMode::ScreenSpaceCamera)
+            return &canvas->camera;
+    return nullptr;
+}
+
 // --- raycast -------------------------------------------------------------------------------------
 
 namespace {

@@ -24,6 +24,7 @@ namespace el::ui {
 
 class Animator;
 class Canvas;
+struct CanvasCamera;
 class RectTransform;
 
 enum class KeyCode {
@@ -145,6 +146,9 @@ public:
     void UnregisterAnimator(Animator& animator);
     // Root canvases and nested canvases with overrideSorting, in drawing order.
     std::vector<Canvas*> SortedCanvases() const;
+    // The main camera: that of the first camera-space root canvas in drawing order; none when
+    // every canvas is an overlay.
+    const CanvasCamera* MainCamera() const;
 
     // --- EngineSystem
     void PollInput(Engine& engine) override;

@@ -5,6 +5,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
+#include "shell/widgets/scale_screen_controller.h"
 
 namespace el {
 
@@ -16,6 +17,8 @@ ui::Canvas& BuildCanvas(GameObject& object, int sortingOrder) {
     scaler.uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1080, 1920};
     scaler.matchWidthOrHeight = 0.5f;
+    // Phones taller than 16:9 fit the width, tablets and wide windows the height.
+    object.AddComponent<ScaleScreenController>();
     return canvas;
 }
 

@@ -138,7 +138,7 @@ void RemoteConfigControl::FetchDataAsync() {
 
 void RemoteConfigControl::FetchComplete(FetchTaskOutcome outcome) {
     if (_isFetchDone)
-        return;  // given up on already; a late answer changes nothing
+        return;
     switch (outcome) {
         case FetchTaskOutcome::Cancelled:
             Log::Warning("Fetch canceled.");
@@ -194,16 +194,6 @@ void RemoteConfigControl::RefrectProperties() {
         if (!record.SaveData(store_))
             Log::Error("Remote value could not be cached: " + record.SaveKey());
     }
-}
-
-void RemoteConfigControl::MarkFetchFailed(std::string_view reason) {
-    if (_isFetchDone)
-        return;
-    Log::Error("Remote fetch given up, values stay cached or default: " + std::string(reason));
-    _isFetchStarted = true;
-    if (service_ != nullptr)
-        service_->CancelFetch();
-    FinishFetch();
 }
 
 void RemoteConfigControl::FinishFetch() {

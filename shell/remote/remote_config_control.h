@@ -56,9 +56,6 @@ public:
     void RefrectProperties();
     // Rebuilds the map, each record reloading its cached value.
     void InitDictionary();
-    // For the start-up sequence when the analytics service gives up: the fetch counts as done
-    // (failed), so nothing waits for it for ever. Nothing when the fetch is already done.
-    void MarkFetchFailed(std::string_view reason);
 
     const RemoteVariableInfoSO& Table() const { return _remoteVariableInfoSO; }
 

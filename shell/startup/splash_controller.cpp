@@ -146,7 +146,8 @@ Co<> SplashController::Run() {
     }};
 
     // 6. The remote fetch, successful or not. When the analytics service gave up there is none to
-    // wait for; past the limit it counts as failed.
+    // wait for; past the limit the splash goes on with cached or default values, and the fetch goes
+    // on behind it, so its values still reach this run and the next start.
     step_ = Step::WaitFetch;
     const double fetchDeadline = time().time + fetchWaitLimit;
     co_await WaitUntil{[this, fetchDeadline] {
@@ -157,13 +158,13 @@ Co<> SplashController::Run() {
     }};
     if (RemoteConfigControl* remote = RemoteConfigControl::Instance(); remote && !remote->IsFetchDone()) {
         FirebaseManager* analytics = FirebaseManager::Instance();
-        if (analytics == nullptr)
-            remote->MarkFetchFailed("no analytics service");
-        else if (analytics->HasGivenUp())
-            remote->MarkFetchFailed("analytics service never became ready");
-        else
-            remote->MarkFetchFailed("no answer within " + std::to_string(static_cast<int>(fetchWaitLimit)) +
-                                    " s");
+        std::string reason =
+            analytics == nullptr ? "no analytics service"
+            : analytics->HasGivenUp()
+                ? "analytics service never became ready"
+                : "no answer within " + std::to_string(static_cast<int>(fetchWaitLimit)) + " s";
+        Log::Warning("Splash goes on without the remote fetch, values stay cached or default for now: " +
+                     reason);
     }
 
     // 7. The app-open request.

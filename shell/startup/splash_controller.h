@@ -48,7 +48,7 @@ public:
     Ref<CanvasSplashController> _canvasController;
     std::string mainScene = "Main";
     // The longest the splash waits for the remote fetch once everything else is ready; then the
-    // fetch counts as finished, failed, and the game goes on with cached or default values.
+    // game goes on with cached or default values while the fetch carries on.
     double fetchWaitLimit = 10;
 
     // Where the sequence is, for tests and logs.

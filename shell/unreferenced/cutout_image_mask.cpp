@@ -1,13 +1,6 @@
 #include "shell/unreferenced/cutout_image_mask.h"
 
 namespace el::Quorvan {
-namespace {
-
-bool SameMaterial(const UiMaterial& a, const UiMaterial& b) {
-    return a.name == b.name && a.color == b.color && a.floats == b.floats;
-}
-
-}  // namespace
 
 void CutoutImageMask::Awake() {
     ui::Image::Awake();
@@ -15,9 +8,7 @@ void CutoutImageMask::Awake() {
 }
 
 std::shared_ptr<const UiMaterial> CutoutImageMask::materialForRendering() {
-    std::shared_ptr<const UiMaterial> base;
-    if (auto* holder = GetComponent<GraphicMaterial>())
-        base = holder->material;
+    std::shared_ptr<const UiMaterial> base = material;
     if (!base) {
         if (!defaultMaterial_) {
             auto standard = std::make_shared<UiMaterial>();
@@ -33,7 +24,7 @@ std::shared_ptr<const UiMaterial> CutoutImageMask::GetModifiedMaterial(
     const std::shared_ptr<const UiMaterial>& baseMaterial) {
     if (!baseMaterial)
         return nullptr;
-    if (copy_ && base_ == baseMaterial && SameMaterial(baseSeen_, *baseMaterial))
+    if (copy_ && base_ == baseMaterial && baseSeen_ == *baseMaterial)
         return copy_;
     base_ = baseMaterial;
     baseSeen_ = *baseMaterial;

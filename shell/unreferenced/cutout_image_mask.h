@@ -15,7 +15,7 @@ public:
     static constexpr const char* kStencilCompProperty = "_StencilComp";
     static constexpr float kStencilNotEqual = 6;
 
-    // The material the image draws with: its own (a GraphicMaterial on its object) or the
+    // The material the image draws with: its own (the graphic's material) or the
     // default, as a cut-out.
     std::shared_ptr<const UiMaterial> materialForRendering();
     std::shared_ptr<const UiMaterial> GetModifiedMaterial(

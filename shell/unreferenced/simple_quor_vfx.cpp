@@ -11,7 +11,8 @@ namespace {
 Co<> Flash(Engine* engine, std::shared_ptr<UiMaterial> material, ui::Color oldColor, ui::Color targetColor,
            float intensity, float duration) {
     float timer = duration;
-    // The flash lasts its duration whatever the intensity.
+    // The flash holds while its alpha stays full: an intensity of 1 or less shows for one step, a
+    // stronger one for the part of the duration in which intensity x the time left stays at 1 or more.
     do {
         float dt = static_cast<float>(engine->time().deltaTime);
         timer -= dt;
@@ -19,7 +20,7 @@ Co<> Flash(Engine* engine, std::shared_ptr<UiMaterial> material, ui::Color oldCo
         material->color = {targetColor.r * k, targetColor.g * k, targetColor.b * k, targetColor.a * k};
         double wait = std::floor(dt * 1000.0f) / 1000.0;  // whole milliseconds
         co_await WaitRealtime{wait};
-    } while (timer > 0);
+    } while (material->color.a >= 1);
     material->color = oldColor;
 }
 

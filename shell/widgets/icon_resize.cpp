@@ -49,11 +49,7 @@ void IconResize::SetMaterial(std::shared_ptr<UiMaterial> material) {
     ui::Image* target = Target();
     if (target == nullptr)
         return;
-    GameObject& object = target->gameObject();
-    auto* holder = object.GetComponent<GraphicMaterial>();
-    if (holder == nullptr)
-        holder = &object.AddComponent<GraphicMaterial>();
-    holder->material = std::move(material);
+    target->material = std::move(material);
 }
 
 }  // namespace el

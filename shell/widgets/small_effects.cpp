@@ -3,10 +3,15 @@
 #include <cfenv>
 #include <cmath>
 
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+
 namespace el {
 
 void WorldSpriteHandler::LateUpdate() {
-    ui::RectOf(gameObject()).SetRotation(0);
+    const ui::UiSystem* ui = ui::UiSystem::Find(engine());
+    const ui::CanvasCamera* camera = ui ? ui->MainCamera() : nullptr;
+    ui::RectOf(gameObject()).SetRotation(camera ? camera->rotation : 0);
 }
 
 void BackgroundScroller::Update() {
@@ -37,8 +42,7 @@ void FollowTransform::Follow() {
 }
 
 void FpsControl::Update() {
-    // Real time, so the counter keeps counting while the game clock stands still.
-    time_ += static_cast<float>(time().unscaledDeltaTime);
+    time_ += static_cast<float>(time().deltaTime);
     ++frameCount;
     if (time_ < pollingTime)
         return;
@@ -48,7 +52,8 @@ void FpsControl::Update() {
     std::fesetround(saved);
     if (ui::Text* text = FpsText.get())
         text->SetText("FPS: " + std::to_string(fps));
-    // Each reading covers whole frames: carrying leftover time without its frames would read low.
+    // Each reading covers whole frames: carrying the time past a reading without its frames reads
+    // low (59 at a steady 60).
     frameCount = 0;
     time_ = 0;
 }

@@ -12,8 +12,8 @@
 
 namespace el {
 
-// Faces the way the main camera faces. The canvas camera looks straight at the screen and never
-// turns, so facing it means standing upright.
+// Faces the way the main camera faces: turned as the camera is turned about its view axis, upright
+// when there is no camera (overlay canvases only).
 class WorldSpriteHandler : public Component {
 protected:
     void LateUpdate() override;
@@ -44,7 +44,7 @@ private:
     void Follow();
 };
 
-// "FPS: " and the frames per second, renewed every pollingTime seconds of real time.
+// "FPS: " and the frames per second, renewed every pollingTime seconds of game time.
 class FpsControl : public Component {
 public:
     Ref<ui::Text> FpsText;

@@ -298,7 +298,6 @@ void ZkScrollSnapBehaviour::Update() {
                 scroll->StopMovement();
             content->SetAnchoredPosition(_lerpTo);
             _lerp = false;
-            InvokeScrollEvents();  // listeners see the page exactly in place
             onScrollEnded.Invoke(_currentPage);
         }
     }

@@ -24,6 +24,7 @@
 #include "shell/startup/firebase_manager.h"
 #include "shell/startup/splash_controller.h"
 #include "shell/state/game_manager.h"
+#include "shell/widgets/scale_screen_controller.h"
 #include "tests/app/startup_support.h"
 #include "tests/crafting/data/fixture_archive.h"
 
@@ -154,6 +155,16 @@ TEST_F(AppScenesTest, FirstStartUnpacksAndReachesMainWithTheServicesKept) {
         auto* board = run.engine().FindObjectOfType<GameController>();
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->GetUnlockedCount(), 4);
+
+        // Every canvas follows the window's aspect: a wide window fits the height.
+        auto scalers = run.engine().FindObjectsOfType<ui::CanvasScaler>();
+        ASSERT_FALSE(scalers.empty());
+        ui::UiSystem::Find(run.engine())->SetScreen(ui::ScreenInfo::Sized(1920, 1080));
+        run.Step([] { return false; }, 0.05);
+        for (ui::CanvasScaler* scaler : scalers) {
+            EXPECT_NE(scaler->GetComponent<ScaleScreenController>(), nullptr) << scaler->gameObject().Path();
+            EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 1) << scaler->gameObject().Path();
+        }
     }
     GameRun later(*store_, temp_.Path());
     later.Step([&] { return later.InMain(); }, 20);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_scenes.h"
 #include "platform/core/log.h"
+#include "platform/net/http_client.h"
+#include "platform/sdk/remote_config_service.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
@@ -24,6 +28,7 @@
 #include "shell/state/game_tool.h"
 #include "shell/state/keep_across_scenes.h"
 #include "tests/app/startup_support.h"
+#include "tests/platform/net/local_http_server.h"
 
 namespace el {
 namespace {
@@ -100,7 +105,8 @@ protected:
             scene.CreateObject("PopupManager").AddComponent<PopupManager>();
             auto& remote = scene.CreateObject("RemoteConfigControl");
             remote.AddComponent<KeepAcrossScenes>();
-            remote.AddComponent<RemoteConfigControl>(store(), table_, nullptr, &FirebaseManager::OnInitDone);
+            remote.AddComponent<RemoteConfigControl>(store(), table_, remoteService_,
+                                                     &FirebaseManager::OnInitDone);
             if (withAnalytics) {
                 auto& analytics = scene.CreateObject("FirebaseManager");
                 analytics.AddComponent<KeepAcrossScenes>();
@@ -178,6 +184,7 @@ protected:
 
     UiArt art_;
     RemoteVariableInfoSO table_;
+    RemoteConfigService* remoteService_ = nullptr;
     double fetchWaitLimit_ = 10;
     double consentTimeout_ = 10;
     ScriptedData* data_ = nullptr;
@@ -349,6 +356,7 @@ struct BoundCase {
     double fetchWaitLimit;
     double reachesMainBy;  // seconds after the splash started
     const char* logged;
+    bool fetchDone;  // when "Main" opens
 };
 
 class SplashBoundTest : public SplashTest, public testing::WithParamInterface<BoundCase> {};
@@ -364,7 +372,7 @@ TEST_P(SplashBoundTest, TheSplashReachesMainWhenAServiceNeverAnswers) {
     ASSERT_TRUE(RunToMain(c.reachesMainBy + 1));
     Log::SetConsoleEnabled(true);
     EXPECT_NEAR(Elapsed(), c.reachesMainBy, 2.5 * kFrame);
-    EXPECT_TRUE(RemoteConfigControl::Instance()->IsFetchDone());
+    EXPECT_EQ(RemoteConfigControl::Instance()->IsFetchDone(), c.fetchDone);
     EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
 }
 
@@ -382,24 +390,95 @@ AnalyticsService::Behaviour Unavailable() {
 // With data ready at once the splash needs 1 s up to "Loading Completed!" and 1.5 s after the fetch.
 INSTANTIATE_TEST_SUITE_P(
     Bounds, SplashBoundTest,
-    testing::Values(BoundCase{"analytics never answers", true, Never(), "success", 10, 1.0 + 10 + 1.5,
-                              "Remote fetch given up, values stay cached or default: no answer within 10 s"},
-                    BoundCase{"analytics gives up", true, Unavailable(), "success", 100, 60 + 1.5,
-                              "analytics service never became ready"},
-                    BoundCase{
-                        "no analytics at all", false, {}, "success", 10, 1.0 + 1.5, "no analytics service"},
-                    BoundCase{"consent never answers",
-                              true,
-                              {},
-                              "never",
-                              10,
-                              10 + 1.5,
-                              "Consent information update did not answer"}),
+    testing::Values(
+        BoundCase{"analytics never answers", true, Never(), "success", 10, 1.0 + 10 + 1.5,
+                  "Splash goes on without the remote fetch, values stay cached or default for "
+                  "now: no answer within 10 s",
+                  false},
+        BoundCase{"analytics gives up", true, Unavailable(), "success", 100, 60 + 1.5,
+                  "analytics service never became ready", false},
+        BoundCase{"no analytics at all", false, {}, "success", 10, 1.0 + 1.5, "no analytics service", false},
+        BoundCase{"consent never answers",
+                  true,
+                  {},
+                  "never",
+                  10,
+                  10 + 1.5,
+                  "Consent information update did not answer",
+                  true}),
     [](const testing::TestParamInfo<BoundCase>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// A real remote-config service against a local server that answers only when the test lets it.
+class SplashSlowFetchTest : public SplashTest {
+protected:
+    SplashSlowFetchTest() {
+        server_.Routes().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits_;
+            server_.WaitGate();
+            res.set_content(R"({"level_show_rate": 42})", "application/json");
+        });
+        server_.Start();
+        settings_.Set("remote_config.endpoint", server_.Url("/config"));
+        settings_.Set("remote_config.timeout_seconds", 60);
+        service_ = std::make_unique<RemoteConfigService>(engine().mainQueue(), http_, settings_,
+                                                         dir_.Path() / "remote");
+        remoteService_ = service_.get();
+    }
+    ~SplashSlowFetchTest() override {
+        server_.OpenGate();
+        engine_.reset();  // the control goes before the service it points at
+    }
+
+    // "Main" is open; the fetch is let through and must land in this run and in the cache.
+    void ExpectTheLateFetchLands() {
+        int done = 0;
+        auto sub = RemoteConfigControl::OnFetchDone.Subscribe([&] { ++done; });
+        RemoteConfigControl* remote = RemoteConfigControl::Instance();
+        ASSERT_NE(remote, nullptr);
+        EXPECT_FALSE(remote->IsFetchDone());
+        EXPECT_EQ(remote->GetLong(EnumRemoteVarible::level_show_rate), 10);
+        ASSERT_TRUE(StepUntil([&] { return hits_.load() == 1; }, 1200));
+        server_.OpenGate();
+        ASSERT_TRUE(StepUntil([&] { return remote->IsFetchDone(); }, 1200));
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(remote->GetLong(EnumRemoteVarible::level_show_rate), 42);
+        EXPECT_EQ(store().Load<std::int64_t>("RemoteVariable_level_show_rate", 0), 42);
+        EXPECT_EQ(service_->Calls().Count("CancelFetch"), 0u);
+    }
+
+    std::atomic<int> hits_{0};
+    test::LocalHttpServer server_;
+    HttpClient http_{engine().mainQueue()};
+    std::unique_ptr<RemoteConfigService> service_;
+};
+
+TEST_F(SplashSlowFetchTest, PastTheWaitTheSplashGoesOnAndTheFetchStillLands) {
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    Start([](ScriptedData& d) { d.cached = d.finished = true; });
+    ASSERT_TRUE(RunToMain(1.0 + 10 + 1.5 + 1));
+    EXPECT_NEAR(Elapsed(), 1.0 + 10 + 1.5, 2.5 * kFrame);
+    ExpectTheLateFetchLands();
+    Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(log.Contains("Splash goes on without the remote fetch", LogLevel::Warning));
+}
+
+TEST_F(SplashSlowFetchTest, AReadinessReportAfterTheWaitStillFetches) {
+    AnalyticsService::Behaviour late;
+    late.checksBeforeAvailable = 15;  // one check a second: ready well after the splash's 10 s
+    Analytics().SetBehaviour(late);
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    Start([](ScriptedData& d) { d.cached = d.finished = true; });
+    ASSERT_TRUE(RunToMain(1.0 + 10 + 1.5 + 1));
+    EXPECT_EQ(hits_.load(), 0);
+    ExpectTheLateFetchLands();
+    Log::SetConsoleEnabled(true);
+}
 
 }  // namespace
 }  // namespace el

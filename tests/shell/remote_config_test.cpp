@@ -74,8 +74,6 @@ protected:
     RemoteConfigTest() {
         server_.Routes().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             ++hits_;
-            if (hang_)
-                server_.WaitGate();
             std::lock_guard lock(mutex_);
             res.status = status_;
             for (auto& [name, value] : headers_)
@@ -125,7 +123,6 @@ protected:
     // What the server's handler reads comes first: the server stops (and joins its threads) before
     // any of it goes.
     std::atomic<int> hits_{0};
-    std::atomic<bool> hang_{false};
     std::mutex mutex_;
     int status_ = 200;
     std::string body_ = "{}";
@@ -329,32 +326,6 @@ TEST_F(RemoteConfigTest, ASecondReadinessReportStartsNoSecondFetch) {
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(log.Contains("Analytics readiness reported again", LogLevel::Warning));
     EXPECT_EQ(control.GetLong(V::level_show_rate), 21);
-}
-
-TEST_F(RemoteConfigTest, GivingUpOnAHangingFetchFinishesItOnce) {
-    hang_ = true;
-    Reply(200, R"({"level_show_rate": 55})");
-    auto service = Service();
-    int done = 0;
-    auto sub = RemoteConfigControl::OnFetchDone.Subscribe([&] { ++done; });
-    RemoteConfigControl& control = Control(service.get());
-    ready_.Invoke();
-    ASSERT_TRUE(StepUntil([&] { return hits_.load() == 1; }));
-    engine().StepFrames(10);
-    EXPECT_FALSE(control.IsFetchDone());
-    LogCapture log;
-    Log::SetConsoleEnabled(false);
-    control.MarkFetchFailed("analytics never ready");
-    EXPECT_TRUE(control.IsFetchDone());
-    EXPECT_EQ(done, 1);
-    server_.OpenGate();
-    engine().StepFrames(30);
-    Log::SetConsoleEnabled(true);
-    EXPECT_TRUE(log.Contains("Remote fetch given up, values stay cached or default: analytics never ready",
-                             LogLevel::Error));
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(control.GetLong(V::level_show_rate), 10);
-    EXPECT_EQ(StoredKeys(), 0);
 }
 
 TEST_F(RemoteConfigTest, ReadinessIsFollowedOnlyWhileEnabled) {

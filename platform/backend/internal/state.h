@@ -2,6 +2,7 @@
 // The backend's SDL objects, shared by the window, the renderer and the caches.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ struct RendererState {
         int seen = 0;
     };
     Lru<std::string, ScaledCopy> scaled{1024, 32u << 20};
+    // Grey-scale copies of pictures drawn with a grey material.
+    struct GreyCopy {
+        Texture source;  // held, as above
+        Texture grey;
+    };
+    Lru<std::uintptr_t, GreyCopy> grey{512, 64u << 20};
 };
 
 // Creates the window and renderer per the options; null (after an error log line) on failure.

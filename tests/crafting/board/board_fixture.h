@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,7 @@ struct BoardOptions {
     int coins = 0;
     int mergeCount = 0;
     bool holdLoader = false;  // the loader stops ticking after it wakes: look-ups wait
+    bool holdChunks = false;  // the index loads, chunk reads wait for ReleaseChunks()
     // Runs on the built scene before it wakes (links offers into the board).
     std::function<void(Scene&, GameController&)> wire;
     Localization* localization = nullptr;
@@ -52,6 +55,7 @@ protected:
         Log::SetConsoleEnabled(true);
     }
     void Reset() {
+        ReleaseChunks();
         if (engine_)
             engine_->StepFrames(1);
         engine_.reset();
@@ -80,7 +84,14 @@ protected:
         ui_ = &ui::UiSystem::Install(*engine_);
         ui_->SetScreen(ui::ScreenInfo::Sized(1080, 1920));
 
-        DataLoaderSettings settings{root_ / "package", root_ / "persistent", store_.get(), {}, 2};
+        DataLoaderSettings settings{root_ / "package", root_ / "persistent", store_.get(), {}, 2, {}};
+        if (options.holdChunks) {
+            chunksHeld_ = true;
+            settings.beforeChunkRead = [this](std::int32_t) {
+                std::unique_lock lock(holdMutex_);
+                holdChanged_.wait(lock, [this] { return !chunksHeld_; });
+            };
+        }
         loader_ = &Keep<DataLoader>("DataLoader", settings);
         manager_ = &Keep<GameManager>("GameManager", *store_);
         remote_ = &Keep<RemoteConfigControl>(
@@ -93,6 +104,8 @@ protected:
         if (options.holdLoader) {
             engine_->StepFrames(1);
             loader_->SetEnabled(false);
+        } else if (options.holdChunks) {
+            ASSERT_TRUE(StepUntil([&] { return loader_->IsLoadFinished(); })) << "the fixture did not load";
         } else {
             ASSERT_TRUE(StepUntil([&] { return ChunksSettled(); })) << "the fixture did not load";
         }
@@ -115,6 +128,14 @@ protected:
     }
 
     static backend::HapticPulse HapticPulseFor() { return backend::HapticPulse{}; }
+
+    void ReleaseChunks() {
+        {
+            std::lock_guard lock(holdMutex_);
+            chunksHeld_ = false;
+        }
+        holdChanged_.notify_all();
+    }
 
     template <class T, class... A>
     T& Keep(const std::string& name, A&&... args) {
@@ -233,6 +254,10 @@ protected:
     TempFolder temp_;
     std::filesystem::path root_;
     int runs_ = 0;
+    // Before the engine: a held chunk read waits on them until the engine goes.
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool chunksHeld_ = false;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Engine> engine_;
     ui::UiSystem* ui_ = nullptr;

@@ -230,6 +230,33 @@ TEST_F(BoardPlay, TheTwelfthNewElementAsksForARating) {
 }
 
 TEST_F(BoardPlay, ADragOutWhileADropResolvesMakesNoTile) {
+    Start({.holdChunks = true});
+    ASSERT_EQ(ShownKeys(), (std::vector<std::string>{"B", "C", "D", "E"}));
+    board_->SpawnNewDragElement("C", "Fire", "", false);
+    DragElement* fire = Tiles()[0];
+    ui::RectOf(fire->gameObject()).SetPosition(gui_->ScreenToBoard(kBoardCentre));
+    DragElement* water = board_->SpawnNewDragElement("B", "Water", "", false);
+    ui::RectOf(water->gameObject()).SetPosition(gui_->ScreenToBoard(kBoardCentre + ui::Vector2{0, 300}));
+    Drag(kBoardCentre + ui::Vector2{0, 300}, kBoardCentre);
+    ASSERT_TRUE(board_->isBusy()) << "the chunk is not read yet: the look-up waits";
+    // Earth dragged out of the list meanwhile makes no tile and lifts nothing.
+    DragOut(EntryPoint("D"), kBoardCentre + ui::Vector2{-200, -200});
+    Settle();
+    EXPECT_EQ(Tiles().size(), 2u);
+    EXPECT_EQ(TileOf("D"), nullptr);
+    EXPECT_EQ(board_->GetCurrentDragElem(), water);
+    ReleaseChunks();
+    ASSERT_TRUE(StepUntil([&] { return !board_->isBusy(); }));
+    Settle();
+    ASSERT_EQ(Tiles().size(), 1u);
+    EXPECT_EQ(Tiles()[0]->Key, "G");
+    // Once the drop has resolved, the same drag-out lays a tile (on free board, away from Steam).
+    DragOut(EntryPoint("D"), kBoardCentre + ui::Vector2{250, 100});
+    Settle();
+    EXPECT_NE(TileOf("D"), nullptr);
+}
+
+TEST_F(BoardPlay, ADropWaitingForTheIndexIgnoresInputAndLandsUnderTheFinger) {
     Start({.holdLoader = true});
     board_->SpawnNewDragElement("C", "Fire", "", false);
     DragElement* fire = Tiles()[0];

@@ -231,6 +231,34 @@ TEST(Chunk, SplitsValuesInOrder) {
     EXPECT_EQ(chunk->Lookup(K("F"), K("R")), K("S"));        // items past the second are not read
 }
 
+TEST(Chunk, PrefixedValuesAreReadAfterTheirFirstMark) {
+    json::Reader reader;
+    std::string error;
+    const auto chunk = Chunk::ParsePrefixed(
+        json::PaddedText::Copy(R"({"B":"v1:3C:1F:2D:1G","C":"x:3","D":"a:3b:3C:1H"})"), reader, &error);
+    ASSERT_TRUE(chunk) << error;
+    EXPECT_EQ(chunk->Lookup(K("B"), K("C")), K("F"));
+    EXPECT_EQ(chunk->Lookup(K("B"), K("D")), K("G"));
+    EXPECT_TRUE(chunk->Find(K("C"))->to.empty());
+    // Only the first mark ends the prefix: "b:3C:1H" is the value, whose first entry has no key.
+    EXPECT_EQ(chunk->Lookup(K("D"), K("C")), std::nullopt);
+    EXPECT_FALSE(Chunk::ParsePrefixed(json::PaddedText::Copy(R"({"B":"C:1F"})"), reader, &error));
+    EXPECT_NE(error.find(":3"), std::string::npos) << error;
+    // The game's own reader takes the text as it is.
+    EXPECT_EQ(ParseChunk(R"({"B":"v1:3C:1F"})")->Lookup(K("B"), K("C")), std::nullopt);
+}
+
+TEST(FlatTextObject, SplitsAtCommasAndFirstColonsAndDropsQuotes) {
+    using Map = std::map<std::string, std::string, std::less<>>;
+    EXPECT_EQ(ParseFlatTextObject(R"({"B":"C:1F:2D:1G","C":""})"), (Map{{"B", "C:1F:2D:1G"}, {"C", ""}}));
+    EXPECT_EQ(ParseFlatTextObject("{}"), Map{});
+    EXPECT_EQ(ParseFlatTextObject(""), Map{});
+    EXPECT_EQ(ParseFlatTextObject(R"({"a":"1","junk","a":"2"})"), (Map{{"a", "2"}}));
+    // What it cannot read: a comma inside a text splits it, and quotes are lost.
+    EXPECT_EQ(ParseFlatTextObject(R"({"k":"x,y"})"), (Map{{"k", "x"}}));
+    EXPECT_EQ(ParseFlatTextObject(R"({"q":"say \"hi\""})"), (Map{{"q", "say \\hi\\"}}));
+}
+
 TEST(Chunk, LaterMemberOfTheSameKeyWins) {
     const auto chunk = ParseChunk(R"({"B":"C:1F","C":"","B":"C:1G"})");
     ASSERT_TRUE(chunk);

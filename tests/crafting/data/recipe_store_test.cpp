@@ -365,7 +365,7 @@ TEST_F(StoreTest, CraftingMap) {
 }
 
 TEST_F(StoreTest, StopsCleanlyInTheMiddleOfLoading) {
-    for (int frames : {0, 1, 3, 10}) {
+    for (int frames : {0, 1, 3, 10, 30}) {
         fs::remove_all(Persistent());
         cache_ = {};
         auto store = MakeStore();
@@ -373,9 +373,72 @@ TEST_F(StoreTest, StopsCleanlyInTheMiddleOfLoading) {
         for (int i = 0; i < frames; ++i) {
             now_ += 1.0 / 60;
             store->Tick(now_);
+            std::this_thread::sleep_for(1ms);
         }
+        const auto before = std::chrono::steady_clock::now();
         store.reset();  // joins every worker
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 5s) << frames;
+        // Whatever was cut short, the next start finds a sound state and loads everything.
+        EXPECT_FALSE(fs::exists(Persistent() / "data.7z.part")) << frames;
+        auto next = MakeStore();
+        ASSERT_TRUE(LoadFully(*next)) << frames;
+        EXPECT_EQ(next->Lookup("B", "C").result, "G") << frames;
     }
+}
+
+TEST_F(StoreTest, LoadingTimeCountsFromTheUnpackedDataOn) {
+    LogCapture log;
+    auto store = MakeStore();
+    store->Begin(now_);
+    // Copying and unpacking take ten seconds a frame here; the figure must leave them out.
+    ASSERT_TRUE(RunUntil(*store, [&] {
+        if (store->Status() == LoaderStatus::Loading)
+            return true;
+        now_ += 10;
+        return false;
+    }));
+    ASSERT_TRUE(RunUntil(*store, [&] { return store->IsLoadFinished(); }));
+    const std::string prefix = "Loading all complete: ";
+    std::optional<double> seconds;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind(prefix, 0) == 0)
+            seconds = std::stod(line.text.substr(prefix.size()));
+    ASSERT_TRUE(seconds);
+    EXPECT_LT(*seconds, 5) << "the copy and the unpack are counted";
+    EXPECT_GE(*seconds, 0);
+}
+
+TEST_F(StoreTest, OnlyChunksReadInFullAreReportedLoaded) {
+    test::WriteFixtureArchive(PackageArchive(), {{"data/chunks/chunk-0.json", "{\"B\":\"C:1G\""},
+                                                 {"data/chunks/chunk-1.json", std::nullopt}});
+    auto store = MakeStore();
+    store->Begin(now_);
+    ASSERT_TRUE(RunUntil(*store, [&] { return store->IsLoadFinished(); }));
+    // No more frames: the loop's lines stay queued, one per chunk it reports loaded.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!store->IsBackgroundComplete() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(store->IsBackgroundComplete());
+    EXPECT_EQ(store->ChunkTable()->State(2), ChunkState::Published);
+    EXPECT_EQ(store->PendingLogLines(), 1u);  // chunk 2 only; 0 was damaged and 1 missing
+}
+
+TEST_F(StoreTest, RecipeCheckPrintsTheTreeFromTheBaseUp) {
+    const std::string index =
+        R"({"B":["💧","Water",1,"",""],"C":["🔥","Fire",null,"",""],"G":["♨️","Steam",2,"B","C"],)"
+        R"("L":["☁️","Cloud",3,"G","G"]})";
+    test::WriteFixtureArchive(PackageArchive(), {{"data/index.json", index}});
+    auto store = MakeStore();
+    store->Begin(now_);
+    ASSERT_TRUE(RunUntil(*store, [&] { return store->IsLoadFinished(); }));
+    LogCapture log;
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(store->TestRecipe("L"),
+              (Lines{"B💧 + C🔥 = G♨️", "B💧 + C🔥 = G♨️", "G♨️ + G♨️ = L☁️"}));
+    EXPECT_TRUE(log.Contains("G♨️ + G♨️ = L☁️", LogLevel::Info));
+    EXPECT_TRUE(store->TestRecipe("B").empty());  // a base element has no parents to print
+    EXPECT_TRUE(store->TestRecipe().empty());     // the default key "w" is not in this index
+    EXPECT_EQ(store->PrintCraft({"G", "B", "Q"}), std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "crafting/list/element_names.h"
 #include "platform/sdk/localization.h"
+#include "platform/ui/text.h"
+#include "shell/widgets/localization_text.h"
 #include "tests/crafting/board/board_fixture.h"
 
 namespace el::test {
@@ -47,6 +49,11 @@ TEST_F(OwnedList, RowsHoldTwoEntries) {
     EXPECT_EQ(first->firstElement->nameText->text(), "Water");
     EXPECT_EQ(gui_->GetElementGUI(1), first->secondElement.get());
     EXPECT_EQ(gui_->GetElementGUI(2), nullptr);
+    gui_->Search("fire");
+    auto* only = dynamic_cast<ScrollElement*>(list->GetCellViewAtDataIndex(0));
+    ASSERT_NE(only, nullptr);
+    EXPECT_FALSE(only->secondElement->gameObject().activeSelf());
+    EXPECT_EQ(gui_->GetElementGUI(1), only->secondElement.get()) << "row 0's second entry, shown or not";
 }
 
 TEST_F(OwnedList, TheCountReadsOwnedOverEveryElement) {
@@ -151,6 +158,43 @@ TEST_F(OwnedList, ALanguageChangeRelabelsAndResortsByTheTranslatedName) {
     gui_->Search("ZEPH");
     EXPECT_EQ(ShownKeys(), (Keys{"E"}));
     ElementNames::ClearTranslator(translator);
+}
+
+TEST_F(OwnedList, TheListsOwnTextsFollowTheLanguage) {
+    Localization localization(SourceDir() / "assets" / "i18n");
+    Start({.localization = &localization});
+    gui_->Search("zzz");  // shows the not-found line
+    Step();
+    std::map<std::string, ui::Text*> texts;
+    for (LocalizationText* keyed : engine_->FindObjectsOfType<LocalizationText>())
+        texts[keyed->LocalizationKey] = keyed->GetComponent<ui::Text>();
+    for (const char* key : {kListTitleKey, kListSearchHintKey, kListNotFoundKey, kListSortTimeKey}) {
+        ASSERT_TRUE(texts.contains(key)) << key;
+        ASSERT_NE(texts[key], nullptr) << key;
+        EXPECT_TRUE(localization.HasKey(key)) << key << " is in no sheet";
+    }
+    EXPECT_EQ(texts[kListTitleKey]->text(), "My elements");
+    localization.SetCurrentLanguage("German");
+    EXPECT_EQ(texts[kListTitleKey]->text(), "Meine Elemente");
+    EXPECT_EQ(texts[kListSearchHintKey]->text(), "Elemente suchen");
+    EXPECT_EQ(texts[kListNotFoundKey]->text(), "Kein Element gefunden");
+    gui_->CloseSearch();
+    ui::Text* sort = texts[kListSortTimeKey];
+    EXPECT_EQ(sort->text(), "Neu");
+    // The sort button switches its label's key; the next language change follows the new key.
+    GameObject* sortButton = engine_->Find("Canvas/List/Sort");
+    ASSERT_NE(sortButton, nullptr);
+    ui::Vector2 button = ui::RectOf(*sortButton).ScreenBounds().center();
+    Down(button);
+    Up(button);
+    EXPECT_TRUE(gui_->sortingByName);
+    EXPECT_EQ(sort->text(), "A-Z");
+    localization.SetCurrentLanguage("Spanish");
+    EXPECT_EQ(sort->text(), "A-Z");
+    EXPECT_EQ(texts[kListTitleKey]->text(), "Mis elementos");
+    Down(button);
+    Up(button);
+    EXPECT_EQ(sort->text(), "Nuevos");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST(WalCheckpoint, BackToBackSavesStillKeepTheLogBounded) {
 
 // What the background thread copied is in the main file: a copy of that file alone, without the
 // log, holds the saved record.
+// Whichever thread takes the checkpoint (the saver's own past four times the threshold), the saved
+// record reaches the main file; that checkpoints run in the background is the test above.
 TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
     TempFolder dir;
     const auto file = dir / "save.db";
@@ -87,7 +89,6 @@ TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
             "SELECT json_extract(value, '$.currentCoin') FROM kv WHERE key = 'UserData'");
     };
     EXPECT_TRUE(WaitFor([&] { return copiedCoins() == "6"; })) << copiedCoins();
-    EXPECT_GT(store->BackgroundCheckpoints(), 0u);
 }
 
 TEST(WalCheckpoint, CheckpointsStayOnTheCallingThreadWhenAskedTo) {

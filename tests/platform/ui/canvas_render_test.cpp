@@ -14,6 +14,7 @@
 #include "platform/ui/layout_element.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/masks.h"
+#include "platform/ui/material.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "tests/platform/backend/backend_fixture.h"
@@ -291,6 +292,76 @@ TEST_F(CanvasRender, TurnedPicturesAndFillsReachingPastTheScreen) {
     EXPECT_TRUE(Near(At(card, {0, 0}), {255, 255, 255, 255}, 12));
     for (float y = -60; y <= 60; y += 5)
         EXPECT_TRUE(Near(At(card, {-150 + 32, y}), {255, 255, 255, 255}, 12)) << "seam at y " << y;
+}
+
+// Things the player does not own yet show as grey thumbnails: a graphic with a grey-scale material
+// draws its picture, its emoji and its colour as their luminance; the same graphic without one keeps
+// its colours. The frame is written to test-output/ui/grey_material.png.
+TEST_F(CanvasRender, GreyMaterialDrawsPicturesEmojiAndColoursAsTheirLuminance) {
+    GameObject& root = f->root();
+    auto& bg = CreateUiObject(root, "Background");
+    bg.Stretch();
+    // Neutral, so the soft edges of grey art stay grey where they blend into it.
+    const Color backdrop = Color::FromRgba8(40, 40, 40);
+    Solid(bg, backdrop);
+    auto grey = std::make_shared<Material>();
+    grey->name = "Grey";
+    grey->greyscale = true;
+    Sprite button = Sprite::FromTexture(backend->textures().LoadSvg("art/button_orange.svg", 300, 0));
+    ASSERT_TRUE(button.valid());
+    const Color red = Color::FromRgba8(220, 40, 40);
+    struct Column {
+        RectTransform* picture;
+        RectTransform* emoji;
+        RectTransform* fill;
+    };
+    Column columns[2];
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -260.0f : 260.0f;
+        auto& picture = UiFixture::Box(root, i == 0 ? "Picture" : "GreyPicture", {x, 500}, {300, 150}, false);
+        auto& pictureImage = picture.gameObject().AddComponent<Image>();
+        pictureImage.SetSprite(button);
+        auto& emoji = UiFixture::Box(root, i == 0 ? "Emoji" : "GreyEmoji", {x, 100}, {300, 300}, false);
+        auto& emojiText = emoji.gameObject().AddComponent<Text>();
+        emojiText.SetText(kFire);
+        emojiText.SetFontSize(220);
+        emojiText.alignment = TextAnchor::MiddleCenter;
+        auto& fill = UiFixture::Box(root, i == 0 ? "Fill" : "GreyFill", {x, -300}, {300, 200}, false);
+        auto& fillImage = Solid(fill, red);
+        if (i == 1) {
+            pictureImage.material = grey;
+            emojiText.material = grey;
+            fillImage.material = grey;
+        }
+        columns[i] = {&picture, &emoji, &fill};
+    }
+    Frame();
+    ASSERT_TRUE(backend->renderer().ReadPixels().SavePng(OutputDir() / "grey_material.png"));
+
+    // The most colourful pixel of a rectangle's middle part.
+    auto mostChroma = [&](const RectTransform& r) {
+        bk::Rgba8 best{};
+        Rect rect = r.rect();
+        for (float y = rect.yMin() + rect.height * 0.25f; y <= rect.yMax() - rect.height * 0.25f; y += 6)
+            for (float x = rect.xMin() + rect.width * 0.25f; x <= rect.xMax() - rect.width * 0.25f; x += 6) {
+                bk::Rgba8 c = At(r, {x, y});
+                if (Chroma(c) > Chroma(best))
+                    best = c;
+            }
+        return best;
+    };
+    EXPECT_GT(Chroma(mostChroma(*columns[0].picture)), 60);
+    EXPECT_GT(Chroma(mostChroma(*columns[0].emoji)), 60);
+    EXPECT_LE(Chroma(mostChroma(*columns[1].picture)), 2)
+        << ::testing::PrintToString(mostChroma(*columns[1].picture));
+    EXPECT_LE(Chroma(mostChroma(*columns[1].emoji)), 2)
+        << ::testing::PrintToString(mostChroma(*columns[1].emoji));
+    // Grey, not washed out: the luminance of the plain colour.
+    EXPECT_TRUE(Near(At(*columns[0].fill, {0, 0}), red.ToRgba8()));
+    EXPECT_TRUE(Near(At(*columns[1].fill, {0, 0}), red.Grey().ToRgba8()))
+        << ::testing::PrintToString(At(*columns[1].fill, {0, 0}));
+    // The emoji keeps its shape: the grey one still differs from the background where it is drawn.
+    EXPECT_FALSE(Near(At(*columns[1].emoji, {0, 0}), backdrop.ToRgba8(), 10));
 }
 
 }  // namespace

@@ -110,11 +110,25 @@ TEST_F(CheatManagerTest, ABuildThatDoesNotShipItNeverFreezes) {
     EXPECT_TRUE(log.Contains("Debug popup is left out of this build", LogLevel::Warning));
 }
 
-TEST(CheatManagerBuild, OnlyDebugBuildsShipIt) {
+// What a popup placed as the scene data places it (no flag of its own) does in this build: a
+// release build takes it out at once, a debug build opens it and stops the clock.
+TEST_F(CheatManagerTest, APopupPlacedWithoutAFlagFollowsTheBuild) {
+    LogCapture log;
+    GameObject& object = engine.activeScene().CreateObject("Cheats");
+    object.SetActive(false);
+    auto& group = ui::CreateUiObject(object, "Canvas").gameObject().AddComponent<ui::CanvasGroup>();
+    object.AddComponent<CheatManager>().canvas = group.SelfRef<ui::CanvasGroup>();
+    object.SetActive(true);
+    Ref<GameObject> placed = object.ref();
+    engine.StepFrames(2);
 #ifdef NDEBUG
-    EXPECT_FALSE(CheatManager::kShippedInThisBuild);
+    EXPECT_FALSE(placed);
+    EXPECT_DOUBLE_EQ(engine.time().timeScale, 1);
 #else
-    EXPECT_TRUE(CheatManager::kShippedInThisBuild);
+    ASSERT_TRUE(placed);
+    EXPECT_DOUBLE_EQ(engine.time().timeScale, 0);
+    CheatManager::Instance()->ClosePopup();
+    EXPECT_DOUBLE_EQ(engine.time().timeScale, 1);
 #endif
 }
 

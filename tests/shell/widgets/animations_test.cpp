@@ -237,6 +237,20 @@ TEST_F(AnimationTest, FpsAtASteadySixty) {
     EXPECT_EQ(text.text(), "FPS: 60");
 }
 
+TEST_F(AnimationTest, FpsCountsGameTime) {
+    // At half speed a 1/60 s frame is 1/120 s of game time.
+    auto& slowText = ui::CreateUiObject(root(), "SlowFps").gameObject().AddComponent<ui::Text>();
+    auto& slow =
+        Spawn<FpsControl>(root(), "Slow", [&](FpsControl& f) { f.FpsText = slowText.SelfRef<ui::Text>(); });
+    (void)slow;
+    engine().SetTimeScale(0.5);
+    Step(100);
+    EXPECT_EQ(slowText.text(), "");
+    Step(25);
+    EXPECT_EQ(slowText.text(), "FPS: 120");
+    engine().SetTimeScale(1);
+}
+
 TEST_F(AnimationTest, BackgroundFollowAndFacing) {
     auto& raw = ui::CreateUiObject(root(), "Bg").gameObject().AddComponent<ui::RawImage>();
     Spawn<BackgroundScroller>(root(), "Scroller",
@@ -259,10 +273,20 @@ TEST_F(AnimationTest, BackgroundFollowAndFacing) {
     EXPECT_EQ(ui::RectOf(every.gameObject()).position(), target.position());
     EXPECT_NE(ui::RectOf(once.gameObject()).position(), target.position());
 
-    auto& upright = Spawn<WorldSpriteHandler>(
+    // Overlay canvases only: no camera to face, so upright.
+    auto& facing = Spawn<WorldSpriteHandler>(
         root(), "Sprite", [](WorldSpriteHandler& w) { ui::RectOf(w.gameObject()).SetRotation(30); });
     Step();
-    EXPECT_FLOAT_EQ(ui::RectOf(upright.gameObject()).rotation(), 0);
+    EXPECT_FLOAT_EQ(ui::RectOf(facing.gameObject()).rotation(), 0);
+    // A camera-space canvas brings the main camera; the sprite turns as the camera turns.
+    auto& world = engine().activeScene().CreateObject("World").AddComponent<ui::Canvas>();
+    world.renderMode = ui::RenderMode::ScreenSpaceCamera;
+    world.camera.rotation = 25;
+    Step();
+    EXPECT_FLOAT_EQ(ui::RectOf(facing.gameObject()).rotation(), 25);
+    world.camera.rotation = -10;
+    Step();
+    EXPECT_FLOAT_EQ(ui::RectOf(facing.gameObject()).rotation(), -10);
 }
 
 TEST_F(AnimationTest, CutoutCopiesItsMaterialOncePerBase) {
@@ -276,7 +300,7 @@ TEST_F(AnimationTest, CutoutCopiesItsMaterialOncePerBase) {
 
     auto base = std::make_shared<UiMaterial>();
     base->name = "Tinted";
-    cutout.gameObject().AddComponent<GraphicMaterial>().material = base;
+    cutout.material = base;
     auto tinted = cutout.materialForRendering();
     EXPECT_NE(tinted, first);
     EXPECT_EQ(tinted->name, "Tinted");
@@ -326,18 +350,27 @@ TEST_F(AnimationTest, ScreenTransitionOpensClosesAndFades) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(AnimationTest, HitFlashLastsItsDurationWhateverTheIntensity) {
+TEST_F(AnimationTest, HitFlashHoldsWhileItsAlphaStaysFull) {
     auto& owner = Spawn<FpsControl>(root(), "Owner", {});
-    for (float intensity : {0.5f, 1.0f, 3.0f}) {
+    const ui::Color old{0.2f, 0.3f, 0.4f, 1};
+    // Intensity 1 or less: one step. Intensity 3 over 0.5 s: while 3 x (time left / 0.5) >= 1, that
+    // is for the first third of a second.
+    for (float intensity : {0.5f, 1.0f}) {
         auto material = std::make_shared<UiMaterial>();
-        material->color = {0.2f, 0.3f, 0.4f, 1};
-        Quorvan::SimpleQuorVFX::PlayGotHitFX(owner, material, material->color, intensity, 0.5f);
-        EXPECT_NE(material->color, (ui::Color{0.2f, 0.3f, 0.4f, 1})) << intensity;
-        Step(15);  // a quarter second in: still flashing
-        EXPECT_NE(material->color, (ui::Color{0.2f, 0.3f, 0.4f, 1})) << intensity;
-        Step(30);
-        EXPECT_EQ(material->color, (ui::Color{0.2f, 0.3f, 0.4f, 1})) << intensity;
+        material->color = old;
+        Quorvan::SimpleQuorVFX::PlayGotHitFX(owner, material, old, intensity, 0.5f);
+        EXPECT_NE(material->color, old) << intensity;
+        Step(2);
+        EXPECT_EQ(material->color, old) << intensity;
     }
+    auto material = std::make_shared<UiMaterial>();
+    material->color = old;
+    Quorvan::SimpleQuorVFX::PlayGotHitFX(owner, material, old, 3.0f, 0.5f);
+    Step(15);  // a quarter second in: still flashing, 3 x 0.5 of white
+    EXPECT_GE(material->color.a, 1);
+    EXPECT_NEAR(material->color.r, 1.5f, 0.11f);
+    Step(10);  // past a third of a second: over
+    EXPECT_EQ(material->color, old);
 }
 
 TEST(QuorConverter, SecondsToMinutes) {

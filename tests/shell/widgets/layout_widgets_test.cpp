@@ -114,15 +114,16 @@ TEST_F(LayoutWidgetTest, IconWithoutAPictureSizeStaysAsItIs) {
     EXPECT_EQ(ui::RectOf(icon.gameObject()).sizeDelta(), (ui::Vector2{90, 70}));
 }
 
-TEST_F(LayoutWidgetTest, IconMaterialLandsOnTheImage) {
+TEST_F(LayoutWidgetTest, IconMaterialIsTheOneTheImageDrawsWith) {
     auto& icon =
         Spawn<IconResize>(root(), "Icon", [](IconResize& r) { r.gameObject().AddComponent<ui::Image>(); });
     auto material = std::make_shared<UiMaterial>();
     material->name = "Grey";
+    material->greyscale = true;
     icon.SetMaterial(material);
-    auto* holder = icon.gameObject().GetComponent<GraphicMaterial>();
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->material, material);
+    EXPECT_EQ(icon.gameObject().GetComponent<ui::Image>()->material, material);
+    icon.SetMaterial(nullptr);  // full colour again
+    EXPECT_EQ(icon.gameObject().GetComponent<ui::Image>()->material, nullptr);
 }
 
 GridContentFitler& MakeGrid(test::WidgetTest& t, GameObject& root, GridContentFitler::ExpandSetting mode,

@@ -95,6 +95,25 @@ TEST_F(ZkScrollSnapTest, AQuickShortDragIsASwipe) {
     EXPECT_EQ(j.ended, (std::vector<int>{1, 0}));
 }
 
+TEST_F(ZkScrollSnapTest, AnEndWithoutADragMoveSinceItsBeginIsNoSwipe) {
+    auto& v = BuildPager({true, 3});
+    Journal j;
+    j.Listen(v);
+    ui::PointerEventData data;
+    v.OnBeginDrag(data);
+    v.OnDrag(data);  // the swipe's start: time and place
+    content->SetAnchoredPosition({-60, 0});
+    v.OnEndDrag(data);
+    ASSERT_EQ(j.toPage, (std::vector<int>{1}));
+    // A second gesture that ends before any move has no start of its own: the first one's time
+    // and place must not turn it into another swipe.
+    v.OnBeginDrag(data);
+    v.OnEndDrag(data);
+    EXPECT_EQ(j.toPage, (std::vector<int>{1}));
+    EXPECT_EQ(v.currentPage(), 1);
+    Settle();
+}
+
 TEST_F(ZkScrollSnapTest, ReleasesThatAreNoSwipeGlideThenSnap) {
     struct Case {
         const char* what;
@@ -192,6 +211,26 @@ TEST_F(ZkScrollSnapTest, PageMovesInCode) {
     v.SetPage(0);
     v.PreviousScreen();  // nothing before the first page
     EXPECT_EQ(j.toPage.back(), 1);
+}
+
+TEST_F(ZkScrollSnapTest, APageAnimationScrollsOncePerFrameAndEndsWithoutAnotherScroll) {
+    auto& v = BuildPager({true, 3});
+    Journal j;
+    j.Listen(v);
+    std::vector<ui::Vector2> scrolled;
+    v.onScrolled.AddListener([&](ui::Vector2 p) { scrolled.push_back(p); });
+    ASSERT_TRUE(v.LerpToPage(1));
+    int frames = 0;
+    while (j.ended.empty() && frames < 300) {
+        Step();
+        ++frames;
+    }
+    ASSERT_EQ(j.ended, (std::vector<int>{1}));
+    EXPECT_EQ(scrolled.size(), static_cast<std::size_t>(frames));
+    EXPECT_EQ(j.percent.size(), static_cast<std::size_t>(frames));
+    // The last scroll is the last step of the animation; the snap into place comes after it.
+    EXPECT_NE(scrolled.back().x, -1080);
+    EXPECT_FLOAT_EQ(x(), -1080);
 }
 
 TEST_F(ZkScrollSnapTest, ADragBeginStopsAPageAnimation) {
