@@ -14,6 +14,7 @@ class AnalyticsService;
 class CanvasSplashController;
 class ConsentService;
 class Engine;
+class Localization;
 class RemoteConfigService;
 class SaveStore;
 class Scene;
@@ -36,6 +37,7 @@ struct AppServices {
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
+    Localization* localization = nullptr;  // the UI-text library; element names follow its language
     RemoteVariableInfoSO remoteTable;
     unsigned unpackThreads = 0;
     // Developer aid: the splash shows the data load standing still at this share (screenshots).
@@ -54,7 +56,8 @@ void BuildSplashScene(Scene& scene, AppServices& services);
 // The splash screen's canvas: the title over the starting elements, the status line, the progress
 // bar and the data error popup.
 CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art);
-// The home screen and the board. Until the board lands this is the home screen's frame only.
+// The board and the owned-element list under a header with the coin balance, in the game's art
+// (plain colours without textures). Connects the element language to `services.localization`.
 void BuildMainScene(Scene& scene, AppServices& services);
 // An explore game. Until explore mode lands this is the screen's frame only.
 void BuildExploreScene(Scene& scene, AppServices& services);

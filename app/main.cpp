@@ -14,6 +14,7 @@
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/consent_service.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<SaveStore> store = SaveStore::Open(folders.SaveStoreFile());
     UiArt art(&platform->textures());
+    Localization localization(folders.PackageDir() / "i18n");
 
     Engine engine;
     // The stand-ins answer on the engine's clock when headless, so a run is the same every time.
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
+    services.localization = &localization;
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));
     services.remoteTable =

@@ -1,11 +1,10 @@
 #include "crafting/list/drag_element.h"
 
 #include "crafting/list/element_label.h"
-#include "crafting/list/element_names.h"
 #include "platform/kit/tween_system.h"
 #include "platform/kit/ui_tweens.h"
-#include "platform/sdk/localization.h"
 #include "shell/sound/sound_fx_manager.h"
+#include "shell/widgets/element_language.h"
 
 namespace el {
 namespace {
@@ -20,11 +19,12 @@ void SetActive(const Ref<GameObject>& object, bool active) {
 void DragElement::Create(std::string key, std::string name, std::string icon) {
     Key = std::move(key);
     Name = std::move(name);
-    ShowElementLabels(_nameText.get(), _emojiField.get(), Name, std::move(icon));
+    ShowElementLabels(ElementLanguage::Find(engine()), _nameText.get(), _emojiField.get(), Name,
+                      std::move(icon));
 }
 
 void DragElement::UpdateLocalization() {
-    RelabelElement(_nameText.get(), Name);
+    RelabelElement(ElementLanguage::Find(engine()), _nameText.get(), Name);
 }
 
 const std::string& DragElement::emoji() const {
@@ -37,8 +37,8 @@ bool DragElement::isShining() const {
 }
 
 void DragElement::Start() {
-    if (localization)
-        languageChanged_ = localization->OnLanguageChanged.Subscribe([this] { UpdateLocalization(); });
+    languageChanged_ =
+        ElementLanguage::Of(engine()).languageChanged.Subscribe([this] { UpdateLocalization(); });
 }
 
 void DragElement::OnEnable() {

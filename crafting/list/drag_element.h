@@ -15,8 +15,6 @@
 
 namespace el {
 
-class Localization;
-
 class DragElement : public Component {
 public:
     enum class PoolState { InUse, Leaving, Pooled };
@@ -37,7 +35,6 @@ public:
     EaseSpec _zoomOutEase = Ease::OutBack;
     EaseSpec _zoomInEase = Ease::InBack;
     double _duration = 0.25;
-    Localization* localization = nullptr;
 
     std::string Key;
     std::string Name;  // English

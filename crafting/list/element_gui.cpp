@@ -1,20 +1,20 @@
 #include "crafting/list/element_gui.h"
 
 #include "crafting/list/element_label.h"
-#include "crafting/list/element_names.h"
 #include "platform/kit/ui_tweens.h"
-#include "platform/sdk/localization.h"
 #include "platform/ui/ui_system.h"
+#include "shell/widgets/element_language.h"
 
 namespace el {
 void ElementGUI::Create(std::string key, std::string name, std::string icon) {
     Key = std::move(key);
     Name = std::move(name);
-    ShowElementLabels(nameText.get(), emojiField.get(), Name, std::move(icon));
+    ShowElementLabels(ElementLanguage::Find(engine()), nameText.get(), emojiField.get(), Name,
+                      std::move(icon));
 }
 
 void ElementGUI::UpdateLocalization() {
-    RelabelElement(nameText.get(), Name);
+    RelabelElement(ElementLanguage::Find(engine()), nameText.get(), Name);
 }
 
 const std::string& ElementGUI::emoji() const {
@@ -27,8 +27,8 @@ void ElementGUI::DarkMode(bool enable, bool useTween) {
 }
 
 void ElementGUI::Start() {
-    if (localization)
-        languageChanged_ = localization->OnLanguageChanged.Subscribe([this] { UpdateLocalization(); });
+    languageChanged_ =
+        ElementLanguage::Of(engine()).languageChanged.Subscribe([this] { UpdateLocalization(); });
 }
 
 void ElementGUI::OnPointerDown(ui::PointerEventData& data) {

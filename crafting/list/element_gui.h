@@ -12,8 +12,6 @@
 
 namespace el {
 
-class Localization;
-
 class ElementGUI : public Component, public ui::IPointerDownHandler, public ui::IPointerClickHandler {
 public:
     // A press becomes a drag-out once it has moved more than this many pixels from where it began.
@@ -26,7 +24,6 @@ public:
     Ref<ui::Image> border;
     ui::Color darkColor{0, 0, 0, 1};
     ui::Color lightColor{1, 1, 1, 1};
-    Localization* localization = nullptr;  // its language-changed event re-labels the entry
 
     Event<ElementGUI&> onDrag;
     Event<ElementGUI&> onTap;

@@ -1,8 +1,8 @@
 #include "crafting/list/element_label.h"
 
-#include "crafting/list/element_names.h"
 #include "platform/kit/tween_system.h"
 #include "platform/kit/ui_tweens.h"
+#include "shell/widgets/element_language.h"
 
 namespace el {
 namespace {
@@ -21,19 +21,20 @@ void Paint(ui::Graphic* graphic, ui::Color color, bool tween) {
 
 }  // namespace
 
-void ShowElementLabels(ui::Text* name, ui::Text* emoji, const std::string& englishName, std::string icon) {
+void ShowElementLabels(const ElementLanguage* language, ui::Text* name, ui::Text* emoji,
+                       const std::string& englishName, std::string icon) {
     if (name)
         name->SetText(englishName);
     if (emoji)
         emoji->SetText(std::move(icon));
-    RelabelElement(name, englishName);
+    RelabelElement(language, name, englishName);
 }
 
-void RelabelElement(ui::Text* name, const std::string& englishName) {
-    if (!ElementNames::Translator())
+void RelabelElement(const ElementLanguage* language, ui::Text* name, const std::string& englishName) {
+    if (!language || !language->translator())
         return;
     if (name)
-        name->SetText(ElementNames::Translate(englishName));
+        name->SetText(language->Translate(englishName));
 }
 
 const std::string& LabelText(const ui::Text* label) {

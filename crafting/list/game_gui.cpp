@@ -4,9 +4,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/sdk/localization.h"
 #include "platform/ui/canvas.h"
 #include "shell/state/game_manager.h"
+#include "shell/widgets/element_language.h"
 
 namespace el {
 
@@ -25,8 +25,8 @@ void GameGUI::Awake() {
 
 void GameGUI::Start() {
     UpdateCount();
-    if (localization)
-        languageChanged_ = localization->OnLanguageChanged.Subscribe([this] { OnLanguageChanged(); });
+    languageChanged_ =
+        ElementLanguage::Of(engine()).languageChanged.Subscribe([this] { OnLanguageChanged(); });
 }
 
 void GameGUI::OnLanguageChanged() {
@@ -86,7 +86,6 @@ ElementGUI* GameGUI::CreateNewElement(const std::string& key, const std::string&
     if (!holder || !makeElementGUI)
         return nullptr;
     ElementGUI& entry = makeElementGUI(holder->gameObject());
-    entry.localization = localization;
     entry.Create(key, name, emoji);
     BindEntry(entry);
     entry.DarkMode(darkMode_, false);
@@ -227,7 +226,6 @@ DragElement* GameGUI::CreateNewDragElement(const std::string& key, const std::st
     if (!tile)
         return nullptr;
     tile->SetPoolState(DragElement::PoolState::InUse);
-    tile->localization = localization;
     tile->Create(key, name, emoji);
     tile->ApplyDarkMode(darkMode_, false);
     object->SetActive(true);

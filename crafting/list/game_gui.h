@@ -27,8 +27,6 @@
 
 namespace el {
 
-class Localization;
-
 class GameGUI : public Component, public ISortable, public ISearchable {
 public:
     static constexpr int kMaxCount = 165741;
@@ -48,7 +46,6 @@ public:
     Ref<ElementGUI> elementGUITemplate;
     std::function<ElementGUI&(GameObject& parent)> makeElementGUI;
     Ref<ui::Text> countText;
-    Localization* localization = nullptr;  // its language-changed event re-sorts the list
     std::string culture = NameCollator::DefaultCulture();
     // Uniform in [lo, hi] (the spawn spot); tests make it predictable.
     std::function<float(float lo, float hi)> randomFloat;

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "crafting/data/data_loader.h"
-#include "crafting/list/element_names.h"
 #include "platform/core/engine.h"
 #include "shell/state/game_manager.h"
+#include "shell/widgets/element_language.h"
 
 namespace el {
 
 void MainGUI::Awake() {
     GameGUI::Awake();
+    languageGeneration_ = LanguageGeneration();
     if (GameScroll* scroll = _elementScroll.get())
         if (auto* list = scroll->GetComponent<RecyclingListView>()) {
             _recyclableScrollRect = list->SelfRef<RecyclingListView>();
@@ -28,6 +29,22 @@ void MainGUI::OnDestroy() {
 }
 
 // --- names -----------------------------------------------------------------------------------------
+
+std::string MainGUI::ShownName(std::string_view englishName) const {
+    if (const ElementLanguage* language = ElementLanguage::Find(engine()))
+        return language->Translate(englishName);
+    return std::string(englishName);
+}
+
+std::uint64_t MainGUI::LanguageGeneration() const {
+    const ElementLanguage* language = ElementLanguage::Find(engine());
+    return language ? language->generation() : 0;
+}
+
+void MainGUI::FollowLanguage() {
+    if (LanguageGeneration() != languageGeneration_)
+        ResetNames();
+}
 
 MainGUI::ItemNames MainGUI::MakeNames(const ElementScrollData& data) const {
     ItemNames names;
@@ -48,7 +65,7 @@ bool MainGUI::UseTable() const {
 const std::string& MainGUI::SortKeyOf(std::size_t item) {
     ItemNames& names = names_[item];
     if (names.sortKey.empty())
-        names.sortKey = Collator().SortKey(ElementNames::Translate(_dataList[item].elemName));
+        names.sortKey = Collator().SortKey(ShownName(_dataList[item].elemName));
     return names.sortKey;
 }
 
@@ -57,7 +74,7 @@ std::string_view MainGUI::LowerOf(std::size_t item) {
     if (nameTableReady() && names.position >= 0 && static_cast<std::size_t>(names.position) < table_->Count())
         return table_->Lower(static_cast<std::size_t>(names.position));
     if (names.lower.empty())
-        names.lower = Collator().Lower(ElementNames::Translate(_dataList[item].elemName));
+        names.lower = Collator().Lower(ShownName(_dataList[item].elemName));
     return names.lower;
 }
 
@@ -97,7 +114,7 @@ std::vector<std::string> MainGUI::ShownNamesOfIndex(const IndexTable& index) con
     std::vector<std::string> names;
     names.reserve(index.Count());
     for (ElementView element : index)
-        names.push_back(ElementNames::Translate(element.name));
+        names.push_back(ShownName(element.name));
     return names;
 }
 
@@ -117,6 +134,7 @@ void MainGUI::StartNameTable() {
 }
 
 void MainGUI::EnsureNameTable() {
+    FollowLanguage();
     if (nameTableReady() || (jobGeneration_ == namesGeneration_ && tableJob_.valid() && !tableJob_.ready()))
         return;
     if (started())
@@ -150,12 +168,14 @@ Co<> MainGUI::AdoptNameTable(Ref<MainGUI> self, Async<std::shared_ptr<const Name
 
 void MainGUI::ResetNames() {
     ++namesGeneration_;
+    languageGeneration_ = LanguageGeneration();
     for (ItemNames& names : names_) {
         names.sortKey.clear();
         names.lower.clear();
     }
     byNameValid_ = false;
-    StartNameTable();
+    if (started())
+        StartNameTable();
 }
 
 void MainGUI::OnLanguageChanged() {
@@ -186,6 +206,7 @@ ElementGUI* MainGUI::CreateNewElement(const std::string& key, const std::string&
                                       const std::string& emoji) {
     RecyclingListView* list = listView();
     const int firstRow = list ? list->StartDataIndex() : -1;
+    FollowLanguage();
     _dataList.push_back({key, name, emoji});
     names_.push_back(MakeNames(_dataList.back()));
     if (names_.back().position < 0)
@@ -212,6 +233,7 @@ ElementGUI* MainGUI::CreateNewElement(const std::string& key, const std::string&
 void MainGUI::SortByName() {
     if (_isSearching)
         return;
+    FollowLanguage();
     sortingByName = true;
     if (!byNameValid_ && !UseTable() && tableJob_.valid() && !tableJob_.ready() &&
         _dataList.size() > kOwnRankingLimit) {
@@ -239,6 +261,7 @@ void MainGUI::Search(std::string_view keyword) {
         return;
     }
     _isSearching = true;
+    FollowLanguage();
     const std::string k = Collator().Lower(keyword);
     searchResult_.clear();
     for (std::size_t i = 0; i < _dataList.size(); ++i)
@@ -337,7 +360,6 @@ float MainGUI::GetCellViewSize(RecyclingListView&, int) {
 }
 
 void MainGUI::RegisterItem(ElementGUI& entry, const ElementScrollData& data) {
-    entry.localization = localization;
     entry.Create(data.key, data.elemName, data.icon);
     BindEntry(entry);
     GameManager* manager = GameManager::Instance();

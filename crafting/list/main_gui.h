@@ -6,6 +6,8 @@
 // Names are ranked once for the whole index on a worker when the list starts (and again after a
 // language change); with that table a sort is a counting sort and a search a scan of lowered names,
 // both well inside a frame for 165,741 entries. Until the table is ready the list ranks its own items.
+// Names go through the engine's element language; when its translator comes or goes the names kept
+// for sorting and searching are made again before they are next used.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +91,10 @@ private:
     bool ItemLess(std::uint32_t a, std::uint32_t b);
     void BuildNameOrder();
     void ResetNames();
+    // Makes the names again when the translator came or went since they were made.
+    void FollowLanguage();
+    std::string ShownName(std::string_view englishName) const;
+    std::uint64_t LanguageGeneration() const;
     void StartNameTable();
     // Starts the table for the current language unless it is there or on its way.
     void EnsureNameTable();
@@ -108,7 +114,8 @@ private:
 
     std::vector<ItemNames> names_;
     std::size_t unindexed_ = 0;
-    std::uint64_t namesGeneration_ = 0;  // bumped by language changes
+    std::uint64_t namesGeneration_ = 0;     // bumped whenever the names are made again
+    std::uint64_t languageGeneration_ = 0;  // the element language's, when they were made
     std::shared_ptr<const NameTable> table_;
     std::uint64_t tableGeneration_ = ~0ull;
     std::uint64_t jobGeneration_ = ~0ull;

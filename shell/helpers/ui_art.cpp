@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,18 @@ namespace {
 
 std::string ArtPath(std::string_view name) {
     return "art/" + std::string(name) + ".svg";
+}
+
+std::optional<backend::Insets> ReadBorder(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 4)
+        return std::nullopt;
+    float sides[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!value[i].is_number() || value[i].get<double>() < 0)
+            return std::nullopt;
+        sides[i] = value[i].get<float>();
+    }
+    return backend::Insets{sides[0], sides[1], sides[2], sides[3]};
 }
 
 }  // namespace
@@ -32,14 +45,13 @@ UiArt::UiArt(backend::TextureCache* textures) : textures_(textures) {
         return;
     }
     for (auto& [name, value] : root.items()) {
-        if (!value.is_array() || value.size() != 4)
+        if (name.starts_with('_'))  // notes for whoever edits the file
             continue;
-        bool numbers = true;
-        for (auto& v : value)
-            numbers = numbers && v.is_number();
-        if (numbers)
-            slices_[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                             value[3].get<float>()};
+        if (auto border = ReadBorder(value))
+            slices_[name] = *border;
+        else
+            Log::Error("Art slices entry is not four numbers of zero or more, the art stretches whole: " +
+                       name);
     }
 }
 
@@ -72,6 +84,20 @@ ui::Sprite UiArt::Picture(std::string_view name, float widthUnits) {
     if (!texture)
         return {};
     return ui::Sprite::FromTexture(texture, {}, 100.0f * static_cast<float>(texture.width()) / widthUnits);
+}
+
+ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
+    if (textures_ == nullptr)
+        return {};
+    backend::Texture texture = textures_->LoadSvg(ArtPath(name), static_cast<int>(size.x * kDensity),
+                                                  static_cast<int>(size.y * kDensity));
+    if (!texture)
+        return {};
+    backend::Insets border;
+    if (auto it = slices_.find(name); it != slices_.end())
+        border = {it->second.left * kDensity, it->second.top * kDensity, it->second.right * kDensity,
+                  it->second.bottom * kDensity};
+    return ui::Sprite::FromTexture(std::move(texture), border, 100.0f * kDensity);
 }
 
 }  // namespace el

@@ -2,13 +2,16 @@
 // The game's art by name ("panel", "icon_close"), as sprites for the canvas. Sliced pictures take
 // their nine-slice borders from "art/slices.json"; SVG art is drawn at twice the size it is shown,
 // so it stays sharp on dense screens. Without a texture cache (headless logic tests) every sprite
-// is empty and images draw as plain rectangles of their colour.
+// is empty and images draw as plain rectangles of their colour. A slices entry that is not four
+// numbers of zero or more is refused with an error line: that art then has no slices and draws
+// stretched whole.
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/backend/geometry.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/ui_types.h"
 
 namespace el {
 
@@ -24,6 +27,9 @@ public:
     ui::Sprite Sliced(std::string_view name, float unitsPerPixel = 1.5f);
     // A picture shown at `widthUnits` canvas units wide (height by its aspect).
     ui::Sprite Picture(std::string_view name, float widthUnits);
+    // The art drawn for a box of `size` canvas units, with its slices when it has some (kept at
+    // their own size in canvas units); art without slices is no mistake here.
+    ui::Sprite Sized(std::string_view name, ui::Vector2 size);
 
     backend::TextureCache* textures() const { return textures_; }
 

@@ -22,10 +22,18 @@ ui::Canvas& BuildCanvas(GameObject& object, int sortingOrder) {
     return canvas;
 }
 
+ui::Canvas& BuildCameraCanvas(GameObject& object, float worldHeight) {
+    ui::Canvas& canvas = BuildCanvas(object, 0);
+    canvas.renderMode = ui::RenderMode::ScreenSpaceCamera;
+    canvas.camera.orthographicSize = worldHeight / 2;
+    return canvas;
+}
+
 ui::RectTransform& UiBox(GameObject& parent, std::string name, ui::Vector2 anchor, ui::Vector2 position,
-                         ui::Vector2 size) {
+                         ui::Vector2 size, ui::Vector2 pivot) {
     ui::RectTransform& box = ui::CreateUiObject(parent, std::move(name));
     box.SetAnchors(anchor, anchor);
+    box.SetPivot(pivot);
     box.SetAnchoredPosition(position);
     box.SetSizeDelta(size);
     return box;
@@ -37,12 +45,30 @@ ui::RectTransform& UiFill(GameObject& parent, std::string name, float inset) {
     return box;
 }
 
+ui::RectTransform& UiNode(GameObject& parent, std::string name, ui::Vector2 anchorMin, ui::Vector2 anchorMax,
+                          ui::Vector2 offsetMin, ui::Vector2 offsetMax) {
+    ui::RectTransform& box = ui::CreateUiObject(parent, std::move(name));
+    box.SetAnchors(anchorMin, anchorMax);
+    box.SetOffsetMin(offsetMin);
+    box.SetOffsetMax(offsetMax);
+    return box;
+}
+
 ui::Image& UiImage(ui::RectTransform& box, const ui::Sprite& sprite, ui::Color color, ui::Image::Type type) {
     auto& image = box.gameObject().AddComponent<ui::Image>();
     if (sprite)
         image.SetSprite(sprite);
     image.SetColor(color);
     image.type = type;
+    return image;
+}
+
+ui::Image& UiPicture(ui::RectTransform& box, const ui::Sprite& sprite, ui::Color color,
+                     const PictureStyle& style) {
+    auto& image = UiImage(box, sprite, color, style.type);
+    image.preserveAspect = style.type == ui::Image::Type::Simple;
+    image.pixelsPerUnitMultiplier = style.borderScale > 0 ? 1 / style.borderScale : 1;
+    image.raycastTarget = style.raycast;
     return image;
 }
 

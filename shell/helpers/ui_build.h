@@ -1,6 +1,7 @@
 #pragma once
-// Small builders for the canvas trees the shell makes in code: boxes, images, labels, buttons, a
-// progress bar and the frame every popup shares (a dimmed backdrop, a panel with a header).
+// Small builders for the canvas trees the game makes in code: canvases, boxes, images, labels,
+// buttons, a progress bar and the frame every popup shares (a dimmed backdrop, a panel with a header),
+// and the palette they are painted with.
 #include <string>
 
 #include "platform/ui/image.h"
@@ -23,20 +24,48 @@ inline constexpr ui::Color kInk = ui::Color::Hex(0x3B3561);      // titles
 inline constexpr ui::Color kSoftInk = ui::Color::Hex(0x6A6591);  // body text
 inline constexpr ui::Color kWhite = ui::Color::White();
 inline constexpr ui::Color kBackdrop = ui::Color::Hex(0x1B1838B8, true);
+
+// The board and its list, and what the plain look (no art) paints in place of the pictures.
+inline constexpr ui::Color kBoardInk = ui::Color::Hex(0x2B3150);  // names, titles, the coin count
+inline constexpr ui::Color kMuted = ui::Color::Hex(0x8A90A8);     // counts, hints, plain icons
+inline constexpr ui::Color kField = ui::Color::Hex(0xF1F3FA);     // the search field, the sort button
+inline constexpr ui::Color kListWell = ui::Color::Hex(0xEEECFB);  // behind the list's rows
+inline constexpr ui::Color kMainBackground = ui::Color::Hex(0xE9E7FB);
+inline constexpr ui::Color kShine = ui::Color::Hex(0xFFD54A);
+inline constexpr ui::Color kCoin = ui::Color::Hex(0xF5B82E);
+inline const ui::Color kBoardTint = ui::Color::White().WithAlpha(0.42f);
 }  // namespace palette
 
 // A root canvas with a scaler for a 1080 x 1920 portrait layout.
 ui::Canvas& BuildCanvas(GameObject& object, int sortingOrder);
+// The same drawn through an orthographic camera `worldHeight` world units high, for a scene that
+// moves things in world units (the board's tiles).
+ui::Canvas& BuildCameraCanvas(GameObject& object, float worldHeight);
 
-// A box anchored at `anchor` (both corners), placed at `position` from it, of `size` canvas units.
+// A box anchored at `anchor` (both corners), its `pivot` placed at `position` from it, of `size`
+// canvas units.
 ui::RectTransform& UiBox(GameObject& parent, std::string name, ui::Vector2 anchor, ui::Vector2 position,
-                         ui::Vector2 size);
+                         ui::Vector2 size, ui::Vector2 pivot = {0.5f, 0.5f});
 // A box over the whole parent, inset by `inset` on every side.
 ui::RectTransform& UiFill(GameObject& parent, std::string name, float inset = 0);
+// A box between two anchors of the parent, its corners `offsetMin` (lower left) and `offsetMax`
+// (upper right) from them.
+ui::RectTransform& UiNode(GameObject& parent, std::string name, ui::Vector2 anchorMin, ui::Vector2 anchorMax,
+                          ui::Vector2 offsetMin, ui::Vector2 offsetMax);
 
 // An image on the box's object; an empty sprite draws a plain rectangle of `color`.
 ui::Image& UiImage(ui::RectTransform& box, const ui::Sprite& sprite, ui::Color color = ui::Color::White(),
                    ui::Image::Type type = ui::Image::Type::Simple);
+
+// Art on the box's object, taking taps when `raycast`. Sliced art keeps its corners at `borderScale`
+// times their size and stretches whole when it has no slices; a simple picture keeps its aspect.
+struct PictureStyle {
+    ui::Image::Type type = ui::Image::Type::Simple;
+    bool raycast = false;
+    float borderScale = 1;
+};
+ui::Image& UiPicture(ui::RectTransform& box, const ui::Sprite& sprite, ui::Color color,
+                     const PictureStyle& style);
 
 struct LabelStyle {
     int size = 44;

@@ -22,8 +22,26 @@ std::string ElementLanguage::Translate(std::string_view name) const {
     return std::string(name);
 }
 
+void ElementLanguage::SetTranslator(Ref<ElementNameTranslator> translator) {
+    translator_ = std::move(translator);
+    hadTranslator_ = translator_.get() != nullptr;
+    ++generation_;
+}
+
+std::uint64_t ElementLanguage::generation() const {
+    // A destroyed translator says nothing as it goes: notice it here.
+    if (hadTranslator_ && translator_.get() == nullptr) {
+        hadTranslator_ = false;
+        ++generation_;
+    }
+    return generation_;
+}
+
 void ElementLanguage::ConnectLibrary(Localization& library) {
-    library_ = library.OnLanguageChanged.Subscribe([this] { languageChanged.Invoke(); });
+    library_ = library.OnLanguageChanged.Subscribe([this] {
+        ++generation_;
+        languageChanged.Invoke();
+    });
 }
 
 }  // namespace el

@@ -8,6 +8,7 @@
 //   class Translator : public Singleton<Translator>, public ElementNameTranslator { ... };
 //   // in its wake:  ElementLanguage::Of(engine()).SetTranslator(SelfRef<Translator>());
 //   // the app, once: ElementLanguage::Of(engine).ConnectLibrary(localization);
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,15 @@ public:
     // The engine's link, or nullptr when nothing has asked for it yet.
     static ElementLanguage* Find(Engine& engine);
 
-    // The translator registers itself when it wakes; it reads as absent once it is destroyed.
-    void SetTranslator(Ref<ElementNameTranslator> translator) { translator_ = std::move(translator); }
+    // The translator registers itself when it wakes; it reads as absent once it is destroyed. Its
+    // coming tells no view (they re-label when next shown or on a language change).
+    void SetTranslator(Ref<ElementNameTranslator> translator);
     ElementNameTranslator* translator() const { return translator_.get(); }
     // The translated name, or the name itself without a translator.
     std::string Translate(std::string_view name) const;
+    // Changes whenever the names shown may have: the translator comes or goes, or the language
+    // changes. Caches of translated names (the list's sort keys) compare it to tell they are stale.
+    std::uint64_t generation() const;
 
     // Follows this library's language-changed event (replacing an earlier library). The link stops
     // following it by itself when the library goes, as its subscription outlives the event safely.
@@ -54,6 +59,8 @@ public:
 private:
     Ref<ElementNameTranslator> translator_;
     Subscription library_;
+    mutable bool hadTranslator_ = false;
+    mutable std::uint64_t generation_ = 0;
 };
 
 }  // namespace el

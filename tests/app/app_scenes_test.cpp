@@ -1,6 +1,6 @@
 // The game's own first scene on the small recipe fixture: a first start unpacks and reaches "Main"
-// with every app-wide service kept, a later start skips the unpack, and a damaged archive ends in
-// the error popup until the player retries.
+// with every app-wide service kept, a later start skips the unpack, a damaged archive ends in the
+// error popup until the player retries, and "Main" follows the UI-text library's language.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +10,10 @@
 #include "app/app_scenes.h"
 #include "crafting/board/game_controller.h"
 #include "crafting/data/data_loader.h"
+#include "crafting/list/main_gui.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -24,9 +26,11 @@
 #include "shell/startup/firebase_manager.h"
 #include "shell/startup/splash_controller.h"
 #include "shell/state/game_manager.h"
+#include "shell/widgets/element_language.h"
 #include "shell/widgets/scale_screen_controller.h"
 #include "tests/app/startup_support.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/word_translator.h"
 
 namespace el {
 namespace {
@@ -36,7 +40,10 @@ namespace fs = std::filesystem;
 class GameRun {
 public:
     GameRun(SaveStore& store, const fs::path& root)
-        : timer_(engine_.mainQueue(), SdkTimer::Mode::Manual), http_(engine_.mainQueue()), art_(nullptr) {
+        : localization_(test::SourceDir() / "assets" / "i18n"),
+          timer_(engine_.mainQueue(), SdkTimer::Mode::Manual),
+          http_(engine_.mainQueue()),
+          art_(nullptr) {
         settings_.Set("analytics.check_delay_seconds", 0.0);
         settings_.Set("consent.update_delay_seconds", 0.0);
         analytics_ = std::make_unique<AnalyticsService>(timer_, settings_, root / "data");
@@ -53,6 +60,7 @@ public:
         services_.consent = consent_.get();
         services_.remoteConfig = remote_.get();
         services_.art = &art_;
+        services_.localization = &localization_;
         services_.remoteTable = test::ShippedTable();
         services_.unpackThreads = 2;
         RegisterAppScenes(engine_, services_);
@@ -73,6 +81,7 @@ public:
         ui().InjectPointerUp(at, 0);
         engine_.StepFrames(1);
     }
+    Localization& localization() { return localization_; }
     bool InMain() { return engine_.activeScene().name() == kMainScene; }
 
     // Frames with a little real time between them, for the unpack threads.
@@ -101,7 +110,8 @@ public:
     std::vector<std::string> lines;
 
 private:
-    Engine engine_;  // first in, last out: the services below post to its queue
+    Localization localization_;
+    Engine engine_;  // the services below post to its queue
     SdkTimer timer_;
     HttpClient http_;
     Settings settings_;
@@ -172,6 +182,39 @@ TEST_F(AppScenesTest, FirstStartUnpacksAndReachesMainWithTheServicesKept) {
     EXPECT_FALSE(later.Shown("Unpacking for the first time"));
     EXPECT_FALSE(later.Shown("Unpack successfully!"));
     EXPECT_TRUE(later.Shown("Loading game data . . ."));
+}
+
+TEST_F(AppScenesTest, MainRelabelsTilesAndResortsTheListOnALanguageChangeOfTheLibrary) {
+    GameRun run(*store_, temp_.Path());
+    run.Step([&] { return run.InMain(); }, 20);
+    ASSERT_TRUE(run.InMain());
+    run.Step([] { return false; }, 0.1);
+    Engine& engine = run.engine();
+    auto* board = engine.FindObjectOfType<GameController>();
+    auto* list = engine.FindObjectOfType<MainGUI>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(list, nullptr);
+    auto shown = [&] {
+        std::vector<std::string> keys;
+        for (std::size_t i = 0; i < list->ShownCount(); ++i)
+            keys.push_back(list->ShownItem(i).key);
+        return keys;
+    };
+    DragElement* tile = board->SpawnNewDragElement("E", "Air", "x", false);
+    ASSERT_NE(tile, nullptr);
+    run.Step([] { return false; }, 0.05);  // the tile starts, and listens from then on
+    list->SortByName();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"E", "D", "C", "B"}));  // Air, Earth, Fire, Water
+
+    // The translator arrives with the language: its coming alone tells no view.
+    auto& translator =
+        engine.persistentScene().CreateObject("Translator").AddComponent<test::WordTranslator>();
+    translator.words = {{"Air", "Zephyr"}, {"Water", "Aqua"}};
+    ElementLanguage::Of(engine).SetTranslator(translator.SelfRef<test::WordTranslator>());
+    run.localization().SetCurrentLanguage("French");
+    run.Step([] { return false; }, 0.05);
+    EXPECT_EQ(tile->_nameText->text(), "Zephyr");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B", "D", "C", "E"}));  // Aqua, Earth, Fire, Zephyr
 }
 
 TEST_F(AppScenesTest, ADamagedArchiveWaitsInTheErrorPopupUntilTheRetryWorks) {

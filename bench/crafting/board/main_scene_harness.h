@@ -1,7 +1,8 @@
 #pragma once
 // The scene "Main" on the full shipped recipe data, for the bench and the screenshot: the app-wide
-// loader, GameManager, remote configuration and sound, then the board and list. With a backend
-// the frames are drawn (headless or in a real window); without, only the game's logic runs.
+// loader, GameManager, remote configuration and sound, then "Main" as the game builds it. With a
+// backend the frames are drawn in the game's art (headless or in a real window); without, only the
+// game's logic runs.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,10 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "crafting/board/game_controller.h"
-#include "crafting/board/main_scene.h"
-#include "crafting/data/data_loader.h"
-#include "crafting/list/main_gui.h"
+#include "app/app_scenes.h"
 #include "platform/backend/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -22,10 +20,8 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "platform/ui/ui_system.h"
-#include "shell/remote/remote_config_control.h"
-#include "shell/remote/remote_variable_table.h"
-#include "shell/sound/sound_fx_manager.h"
-#include "shell/state/game_manager.h"
+#include "shell/helpers/ui_art.h"
+#include "tests/support/main_scene_rig.h"
 
 namespace el::bench {
 
@@ -91,25 +87,25 @@ public:
             ui_->SetScreen(ui::ScreenInfo::Sized(options_.width, options_.height));
         TweenSystem::Of(*engine_);
 
-        DataLoaderSettings settings{options_.packageDir, temp_ / "persistent", store_.get(), {}, 0};
-        loader_ = &Keep<DataLoader>("DataLoader", settings);
-        manager_ = &Keep<GameManager>("GameManager", *store_);
-        Keep<RemoteConfigControl>(
-            "RemoteConfig", *store_,
-            RemoteVariableInfoSO::Load(options_.packageDir / RemoteVariableInfoSO::kPackagePath), nullptr,
-            nullptr);
-        Keep<SoundFXManager>("Sound", *store_, backend_ ? backend_->audio() : nullptr,
-                             backend_ ? &backend_->haptics() : nullptr)
-            .sounds = SoundFXManager::DefaultSounds();
-        engine_->RegisterScene("Main", [this](Scene& scene) {
-            MainSceneOptions sceneOptions;
-            if (backend_)
-                sceneOptions.art = MainSceneArt::Load(backend_->textures());
-            BuildMainScene(scene, sceneOptions);
-        });
+        art_ = std::make_unique<UiArt>(backend_ ? &backend_->textures() : nullptr);
+        services_.art = art_.get();
+        test::MainSceneRigOptions rigOptions;
+        rigOptions.packageDir = options_.packageDir;
+        rigOptions.dataDir = temp_ / "persistent";
+        rigOptions.remoteTable =
+            RemoteVariableInfoSO::Load(options_.packageDir / RemoteVariableInfoSO::kPackagePath);
+        rigOptions.sounds = SoundFXManager::DefaultSounds();
+        rigOptions.audio = backend_ ? backend_->audio() : nullptr;
+        rigOptions.haptics = backend_ ? &backend_->haptics() : nullptr;
+        rigOptions.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
+        rig_ = std::make_unique<test::MainSceneRig>(*engine_, *store_, std::move(rigOptions));
+        loader_ = &rig_->loader();
+        manager_ = &rig_->manager();
     }
     ~Harness() {
+        rig_.reset();
         engine_.reset();
+        art_.reset();
         backend_.reset();
         store_.reset();
         std::error_code ec;
@@ -118,31 +114,19 @@ public:
 
     template <class T, class... A>
     T& Keep(const std::string& name, A&&... args) {
-        GameObject& object = engine_->activeScene().CreateObject(name);
-        T& component = object.AddComponent<T>(std::forward<A>(args)...);
-        engine_->DontDestroyOnLoad(object);
-        return component;
+        return rig_->Keep<T>(name, std::forward<A>(args)...);
     }
 
     // The archive unpacked, the index read and every chunk in memory.
     bool LoadData(double& seconds) {
         auto start = Clock::now();
-        while (!ChunksSettled()) {
+        while (!rig_->ChunksSettled()) {
             if (loader_->Status() == LoaderStatus::Failed || Clock::now() - start > std::chrono::minutes(3))
                 return false;
             engine_->Step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         seconds = Ms(Clock::now() - start) / 1000;
-        return true;
-    }
-    bool ChunksSettled() const {
-        const ChunkTable* table = loader_->ChunkTable();
-        if (!loader_->IsLoadFinished() || !table)
-            return false;
-        for (std::int32_t n = 0; n < static_cast<std::int32_t>(table->Count()); ++n)
-            if (table->State(n) == ChunkState::Waiting)
-                return false;
         return true;
     }
 
@@ -159,11 +143,9 @@ public:
         manager_->userData.unlockedElements = std::move(owned);
         manager_->userData.currentCoin = coins;
         manager_->QuickSave();
-        engine_->LoadScene("Main");
-        Frame();
-        Frame();
-        board_ = engine_->FindObjectOfType<GameController>();
-        gui_ = engine_->FindObjectOfType<MainGUI>();
+        rig_->OpenMain([this] { Frames(2); });
+        board_ = rig_->board();
+        gui_ = rig_->gui();
     }
 
     // One frame at 60 frames a second; returns its wall time in milliseconds.
@@ -190,7 +172,10 @@ private:
     fs::path temp_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<backend::Backend> backend_;
+    std::unique_ptr<UiArt> art_;
+    AppServices services_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<test::MainSceneRig> rig_;
     ui::UiSystem* ui_ = nullptr;
     DataLoader* loader_ = nullptr;
     GameManager* manager_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The scene "Main" on the headless engine with the small recipe fixture: the app-wide loader,
 // GameManager, remote configuration and sound (its effects recorded as named haptic players), then
-// the board and list built as the game builds them. Pointer input is injected at screen points.
+// the board and list built by their builders. Pointer input is injected at screen points.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,23 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "crafting/board/game_controller.h"
-#include "crafting/board/main_scene.h"
-#include "crafting/data/data_loader.h"
-#include "crafting/list/main_gui.h"
 #include "crafting/list/scroll_element.h"
 #include "platform/backend/haptics.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
-#include "shell/remote/remote_config_control.h"
-#include "shell/remote/remote_variable_table.h"
-#include "shell/sound/sound_fx_manager.h"
-#include "shell/state/game_manager.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
+#include "tests/support/main_scene_rig.h"
+#include "tests/support/temp_folder.h"
 
 namespace el::test {
 
@@ -43,7 +36,7 @@ struct BoardOptions {
     bool holdChunks = false;  // the index loads, chunk reads wait for ReleaseChunks()
     // Runs on the built scene before it wakes (links offers into the board).
     std::function<void(Scene&, GameController&)> wire;
-    Localization* localization = nullptr;
+    Localization* localization = nullptr;  // the UI-text library the list's own texts follow
 };
 
 class BoardTest : public ::testing::Test {
@@ -58,6 +51,7 @@ protected:
         ReleaseChunks();
         if (engine_)
             engine_->StepFrames(1);
+        rig_.reset();
         engine_.reset();
         store_.reset();
     }
@@ -84,44 +78,42 @@ protected:
         ui_ = &ui::UiSystem::Install(*engine_);
         ui_->SetScreen(ui::ScreenInfo::Sized(1080, 1920));
 
-        DataLoaderSettings settings{root_ / "package", root_ / "persistent", store_.get(), {}, 2, {}};
+        MainSceneRigOptions rigOptions;
+        rigOptions.packageDir = root_ / "package";
+        rigOptions.dataDir = root_ / "persistent";
+        rigOptions.unpackThreads = 2;
+        rigOptions.remoteTable =
+            RemoteVariableInfoSO::Load(SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath);
         if (options.holdChunks) {
             chunksHeld_ = true;
-            settings.beforeChunkRead = [this](std::int32_t) {
+            rigOptions.beforeChunkRead = [this](std::int32_t) {
                 std::unique_lock lock(holdMutex_);
                 holdChanged_.wait(lock, [this] { return !chunksHeld_; });
             };
         }
-        loader_ = &Keep<DataLoader>("DataLoader", settings);
-        manager_ = &Keep<GameManager>("GameManager", *store_);
-        remote_ = &Keep<RemoteConfigControl>(
-            "RemoteConfig", *store_,
-            RemoteVariableInfoSO::Load(SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath), nullptr,
-            nullptr);
-        sound_ = &Keep<SoundFXManager>("Sound", *store_, nullptr, &haptics_);
         for (const char* name : {"sfx_tap", "sfx_release", "sfx_merge"})
-            sound_->sounds.push_back(Sound{name, "", haptics_.Prepare(name, {HapticPulseFor()})});
+            rigOptions.sounds.push_back(Sound{name, "", haptics_.Prepare(name, {HapticPulseFor()})});
+        rigOptions.haptics = &haptics_;
+        rigOptions.buildMain = [wire = options.wire, texts = options.localization](Scene& scene) {
+            BuildBoardAndList(scene, texts);
+            if (wire)
+                wire(scene, *scene.Find("GameController")->GetComponent<GameController>());
+        };
+        rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(rigOptions));
+        loader_ = &rig_->loader();
+        manager_ = &rig_->manager();
         if (options.holdLoader) {
             engine_->StepFrames(1);
             loader_->SetEnabled(false);
         } else if (options.holdChunks) {
             ASSERT_TRUE(StepUntil([&] { return loader_->IsLoadFinished(); })) << "the fixture did not load";
         } else {
-            ASSERT_TRUE(StepUntil([&] { return ChunksSettled(); })) << "the fixture did not load";
+            ASSERT_TRUE(StepUntil([&] { return rig_->ChunksSettled(); })) << "the fixture did not load";
         }
-        engine_->RegisterScene(
-            "Main", [wire = options.wire, localization = options.localization](Scene& scene) {
-                MainSceneOptions sceneOptions;
-                sceneOptions.localization = localization;
-                BuildMainScene(scene, sceneOptions);
-                if (wire)
-                    wire(scene, *scene.Find("GameController")->GetComponent<GameController>());
-            });
         engine_->RegisterScene("Other", [](Scene& scene) { scene.CreateObject("Empty"); });
-        engine_->LoadScene("Main");
-        Step(2);
-        board_ = engine_->FindObjectOfType<GameController>();
-        gui_ = engine_->FindObjectOfType<MainGUI>();
+        rig_->OpenMain([&] { Step(2); });
+        board_ = rig_->board();
+        gui_ = rig_->gui();
         ASSERT_NE(board_, nullptr);
         ASSERT_NE(gui_, nullptr);
         haptics_.ClearCalls();
@@ -139,21 +131,9 @@ protected:
 
     template <class T, class... A>
     T& Keep(const std::string& name, A&&... args) {
-        GameObject& object = engine_->activeScene().CreateObject(name);
-        T& component = object.AddComponent<T>(std::forward<A>(args)...);
-        engine_->DontDestroyOnLoad(object);
-        return component;
+        return rig_->Keep<T>(name, std::forward<A>(args)...);
     }
-
-    bool ChunksSettled() const {
-        const ChunkTable* table = loader_->ChunkTable();
-        if (!loader_->IsLoadFinished() || !table)
-            return false;
-        for (std::int32_t n = 0; n < static_cast<std::int32_t>(table->Count()); ++n)
-            if (table->State(n) == ChunkState::Waiting)
-                return false;
-        return true;
-    }
+    bool ChunksSettled() const { return rig_->ChunksSettled(); }
 
     bool StepUntil(const std::function<bool()>& done, int frames = 2000) {
         for (int i = 0; i < frames && !done(); ++i) {
@@ -260,12 +240,11 @@ protected:
     bool chunksHeld_ = false;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<MainSceneRig> rig_;
     ui::UiSystem* ui_ = nullptr;
     backend::Haptics haptics_;
     DataLoader* loader_ = nullptr;
     GameManager* manager_ = nullptr;
-    RemoteConfigControl* remote_ = nullptr;
-    SoundFXManager* sound_ = nullptr;
     GameController* board_ = nullptr;
     MainGUI* gui_ = nullptr;
 };

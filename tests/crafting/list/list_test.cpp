@@ -4,25 +4,17 @@
 
 #include <map>
 
-#include "crafting/list/element_names.h"
 #include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
+#include "shell/widgets/element_language.h"
 #include "shell/widgets/localization_text.h"
 #include "tests/crafting/board/board_fixture.h"
+#include "tests/support/word_translator.h"
 
 namespace el::test {
 namespace {
 
 using Keys = std::vector<std::string>;
-
-class FakeTranslator : public Component, public IElementTranslator {
-public:
-    std::map<std::string, std::string, std::less<>> words;
-    std::string Translate(std::string_view word) override {
-        auto it = words.find(word);
-        return it == words.end() ? std::string(word) : it->second;
-    }
-};
 
 class OwnedList : public BoardTest {
 protected:
@@ -33,6 +25,7 @@ protected:
         ASSERT_TRUE(data.has_value());
         board_->OnMergeNewElement(nullptr, key, data->name, data->emoji, false);
     }
+    ElementLanguage& Language() { return ElementLanguage::Of(*engine_); }
 };
 
 TEST_F(OwnedList, RowsHoldTwoEntries) {
@@ -141,13 +134,14 @@ TEST_F(OwnedList, ANewElementWaitsOutASearch) {
 
 TEST_F(OwnedList, ALanguageChangeRelabelsAndResortsByTheTranslatedName) {
     Localization localization(SourceDir() / "assets" / "i18n");
-    Start({.localization = &localization});
-    FakeTranslator& translator = Keep<FakeTranslator>("Translator");
+    Start();
+    Language().ConnectLibrary(localization);
+    WordTranslator& translator = Keep<WordTranslator>("Translator");
     gui_->SortByName();
     ASSERT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));
 
     translator.words = {{"Air", "Zephyr"}, {"Water", "Aqua"}};
-    ElementNames::SetTranslator(translator, translator);
+    Language().SetTranslator(translator.SelfRef<WordTranslator>());
     localization.SetCurrentLanguage("French");
     EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"})) << "the re-sort waits for the end of the frame";
     Step();
@@ -157,7 +151,32 @@ TEST_F(OwnedList, ALanguageChangeRelabelsAndResortsByTheTranslatedName) {
     EXPECT_EQ(air->nameText->text(), "Zephyr");
     gui_->Search("ZEPH");
     EXPECT_EQ(ShownKeys(), (Keys{"E"}));
-    ElementNames::ClearTranslator(translator);
+}
+
+// The names kept for sorting and searching were made before the translator came (or while it was
+// there); the next sort or search must not use them.
+TEST_F(OwnedList, SortsAndSearchesFollowATranslatorThatComesOrGoesWithoutALanguageChange) {
+    Start();
+    gui_->SortByName();
+    gui_->Search("a");  // ranks and lowers every name in English
+    gui_->CloseSearch();
+    ASSERT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));
+
+    WordTranslator& translator = Keep<WordTranslator>("Translator");
+    translator.words = {{"Air", "Zephyr"}, {"Water", "Aqua"}};
+    Language().SetTranslator(translator.SelfRef<WordTranslator>());
+    gui_->SortByName();
+    EXPECT_EQ(ShownKeys(), (Keys{"B", "D", "C", "E"}));
+    gui_->Search("zeph");
+    EXPECT_EQ(ShownKeys(), (Keys{"E"}));
+    gui_->CloseSearch();
+
+    engine_->Destroy(translator.gameObject());
+    Step();
+    gui_->SortByName();
+    EXPECT_EQ(ShownKeys(), (Keys{"E", "D", "C", "B"}));
+    gui_->Search("zeph");
+    EXPECT_TRUE(ShownKeys().empty());
 }
 
 TEST_F(OwnedList, TheListsOwnTextsFollowTheLanguage) {

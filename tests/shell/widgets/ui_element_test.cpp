@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -11,22 +10,11 @@
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/ui_element.h"
 #include "tests/support/files.h"
+#include "tests/support/word_translator.h"
 #include "widget_fixture.h"
 
 namespace el {
 namespace {
-
-// A translator that knows a few names and counts its calls.
-class FakeTranslator : public Component, public ElementNameTranslator {
-public:
-    std::map<std::string, std::string, std::less<>> words{{"Fire", "Feu"}, {"Water", "Eau"}};
-    int calls = 0;
-    std::string Translate(std::string_view word) override {
-        ++calls;
-        auto it = words.find(word);
-        return it == words.end() ? std::string(word) : it->second;
-    }
-};
 
 class UIElementTest : public test::WidgetTest {
 protected:
@@ -46,9 +34,10 @@ protected:
         rect.gameObject().SetActive(active);
         return tile;
     }
-    FakeTranslator& AddTranslator() {
-        auto& t = engine().persistentScene().CreateObject("Translator").AddComponent<FakeTranslator>();
-        ElementLanguage::Of(engine()).SetTranslator(t.SelfRef<FakeTranslator>());
+    test::WordTranslator& AddTranslator() {
+        auto& t = engine().persistentScene().CreateObject("Translator").AddComponent<test::WordTranslator>();
+        t.words = {{"Fire", "Feu"}, {"Water", "Eau"}};
+        ElementLanguage::Of(engine()).SetTranslator(t.SelfRef<test::WordTranslator>());
         return t;
     }
     static std::string NameOf(UIElement& tile) { return tile._nameText->text(); }
@@ -85,7 +74,7 @@ TEST_F(UIElementTest, ALanguageChangeRelabelsStartedTilesOnly) {
     std::filesystem::path sheets = test::SourceDir() / "assets" / "i18n";
     Localization library(sheets);
     ElementLanguage::Of(engine()).ConnectLibrary(library);
-    FakeTranslator& translator = AddTranslator();
+    test::WordTranslator& translator = AddTranslator();
 
     UIElement& started = MakeTile();
     UIElement& hidden = MakeTile(false);  // never shown, so never subscribed
@@ -108,7 +97,7 @@ TEST_F(UIElementTest, ALanguageChangeRelabelsStartedTilesOnly) {
 }
 
 TEST_F(UIElementTest, ADestroyedTranslatorCountsAsAbsent) {
-    FakeTranslator& translator = AddTranslator();
+    test::WordTranslator& translator = AddTranslator();
     UIElement& tile = MakeTile();
     engine().Destroy(translator.gameObject());
     Step();

@@ -1,0 +1,65 @@
+// The art loader's nine-slice borders: a damaged entry is refused with an error line and that art
+// draws stretched whole, while the good entries beside it keep their borders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/texture_cache.h"
+#include "platform/core/log.h"
+#include "shell/helpers/ui_art.h"
+#include "tests/support/temp_folder.h"
+
+namespace el {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UiArt, RefusesADamagedSlicesEntryWithALineAndKeepsTheOthers) {
+    test::TempFolder package;
+    fs::create_directories(package / "art");
+    const fs::path art = fs::path(std::getenv("EL_SOURCE_DIR")) / "assets" / "art";
+    for (const char* name : {"panel", "tile", "list_row", "search_field", "button_green", "popup_header"})
+        fs::copy_file(art / (std::string(name) + ".svg"), package / ("art/" + std::string(name) + ".svg"));
+    package.Write("art/slices.json", R"({
+        "_about": "notes for the artist",
+        "tile": [40, 40, 40, 40],
+        "panel": [32, "wide", 32, 32],
+        "list_row": [28, 28, 28],
+        "search_field": [36, -4, 36, 36],
+        "button_green": "36",
+        "popup_header": [32, null, 32, 32]
+    })");
+    auto backend = backend::Backend::CreateHeadless(64, 64, package.Path());
+    ASSERT_NE(backend, nullptr);
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    UiArt loader(&backend->textures());
+
+    struct Case {
+        const char* name;
+        bool kept;
+    };
+    for (const Case& c :
+         {Case{"tile", true}, Case{"panel", false}, Case{"list_row", false}, Case{"search_field", false},
+          Case{"button_green", false}, Case{"popup_header", false}}) {
+        for (const ui::Sprite& sprite : {loader.Sized(c.name, {96, 96}), loader.Sliced(c.name)}) {
+            ASSERT_TRUE(sprite.valid()) << c.name;
+            EXPECT_EQ(sprite.border != backend::Insets{}, c.kept) << c.name;
+        }
+        EXPECT_EQ(log.Contains(std::string("Art slices entry is not four numbers of zero or more, the art "
+                                           "stretches whole: ") +
+                                   c.name,
+                               LogLevel::Error),
+                  !c.kept)
+            << c.name;
+    }
+    EXPECT_EQ(loader.Sized("tile", {128, 128}).border, (backend::Insets{80, 80, 80, 80}));
+    EXPECT_FALSE(log.Contains("_about"));
+    Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace el
