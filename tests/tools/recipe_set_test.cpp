@@ -85,6 +85,26 @@ TEST(RecipeSet, CoreMistakesAreReported) {
     }
 }
 
+TEST(RecipeSet, ADescribingWordNeverHeadsAGeneratedName) {
+    std::string error;
+    auto set = ReadCore(
+        "Water|💧||\nFire|🔥||\nSteam|♨️|Water|Fire\nCloud|☁️|Steam|Steam\nRain|🌧️|Cloud|"
+        "Cloud\n"
+        "Snow|❄️|Rain|Rain\nShy|😳|Snow|Snow|~\n",
+        &error);
+    ASSERT_TRUE(set) << error;
+    EXPECT_TRUE(set->elements[IdOf(*set, "Shy")].describes);
+    EXPECT_FALSE(set->elements[IdOf(*set, "Snow")].describes);
+    ASSERT_TRUE(GrowRecipeSet(*set, {.total = 40, .extraPerElement = 0, .seed = 1}, &error)) << error;
+    for (std::size_t i = set->coreCount; i < set->elements.size(); ++i) {
+        const auto& e = set->elements[i];
+        EXPECT_NE(NameWords(e.name).back(), "Shy") << e.name;
+        EXPECT_EQ(e.name.find(" of Shy"), std::string::npos) << e.name;
+        EXPECT_NE(e.emoji, "😳") << e.name;
+    }
+    EXPECT_FALSE(ReadCore("Water|💧|||x\n", &error));
+}
+
 TEST(RecipeSet, AnExtraRecipeCanMakeAnElementSooner) {
     std::string error;
     const auto set = ReadCore(
@@ -128,6 +148,7 @@ TEST(RecipeSet, GrowsDeterministicallyFromDeepElementsOnly) {
         EXPECT_EQ(std::set<std::string_view>(words.begin(), words.end()).size(), words.size()) << e.name;
         // The picture is the one of the core element heading the name.
         ASSERT_LT(static_cast<std::size_t>(e.stem), a->coreCount);
+        EXPECT_FALSE(a->elements[e.stem].describes) << e.name;
         EXPECT_EQ(e.emoji, a->elements[e.stem].emoji) << e.name;
         EXPECT_NE(e.name.find(a->elements[e.stem].name), std::string::npos) << e.name;
     }

@@ -100,6 +100,7 @@ std::optional<RecipeSet> ReadCore(std::string_view text, std::string* error) {
     struct Definition {
         std::string name, emoji, p1, p2;
         std::size_t line;
+        bool describes;
     };
     struct Extra {
         std::string p1, p2, result;  // "" result: a pair that makes nothing
@@ -133,10 +134,11 @@ std::optional<RecipeSet> ReadCore(std::string_view text, std::string* error) {
             continue;
         }
         const auto f = SplitFields(line);
-        if (f.size() != 4 || Trim(f[0]).empty() || Trim(f[1]).empty())
-            return fail("expected name|emoji|parent|parent");
+        const bool describes = f.size() == 5 && Trim(f[4]) == "~";
+        if ((f.size() != 4 && !describes) || Trim(f[0]).empty() || Trim(f[1]).empty())
+            return fail("expected name|emoji|parent|parent, then ~ for a describing word");
         definitions.push_back({std::string(Trim(f[0])), std::string(Trim(f[1])), std::string(Trim(f[2])),
-                               std::string(Trim(f[3])), lineNumber});
+                               std::string(Trim(f[3])), lineNumber, describes});
     }
 
     // Place each element after both of its parents, keeping the list's order otherwise.
@@ -160,7 +162,7 @@ std::optional<RecipeSet> ReadCore(std::string_view text, std::string* error) {
                 return std::nullopt;
             }
             const int id = static_cast<int>(set.elements.size());
-            MadeElement e{d.name, d.emoji, 1, -1, -1, id};
+            MadeElement e{d.name, d.emoji, 1, -1, -1, id, d.describes};
             if (!starter) {
                 e.r1 = ids[d.p1];
                 e.r2 = ids[d.p2];
@@ -283,9 +285,12 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
             return GoodGeneratedName(candidate) && !names.contains(candidate);
         };
         if (&head != &other) {
+            // "Shy Kitten", never "Kitten of Shy".
             for (std::string candidate : {other.name + " " + head.name, head.name + " of " + other.name}) {
                 if (free(candidate))
                     return candidate;
+                if (other.describes)
+                    break;
             }
         }
         const std::size_t first = rng() % adjectives;
@@ -322,7 +327,7 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
                 std::swap(stems[0], stems[1]);
             for (int k = 0; k < 2 && name.empty(); ++k) {
                 const auto& h = set.elements[stems[k]];
-                if (emojiUse[h.emoji] >= options.emojiCap)
+                if (h.describes || emojiUse[h.emoji] >= options.emojiCap)
                     continue;
                 name = nameFor(h, set.elements[stems[1 - k]]);
                 head = stems[k];

@@ -16,7 +16,8 @@ struct MadeElement {
     std::int32_t cost = 1;  // steps from the starters, plus one
     int r1 = -1;            // ids of the stored recipe's parents, -1 for starters
     int r2 = -1;
-    int stem = -1;  // core element whose name heads a generated name
+    int stem = -1;           // core element whose name heads a generated name
+    bool describes = false;  // a word like "Shy" or "Red": goes in front of a name, never heads one
 };
 
 struct RecipeSet {
