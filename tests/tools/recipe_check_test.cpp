@@ -73,6 +73,12 @@ TEST(RecipeCheck, AResultThePairNeverShowsCannotBeMade) {
     EXPECT_EQ(report->firstMakingPairs, 2u);
     EXPECT_EQ(report->distinctEmoji, 1u);
     EXPECT_EQ(report->largestEmojiShare, 7u);
+    const auto table = ReadIndex(Index(
+        {{"Water", 1}, {"Fire", 1}, {"Earth", 1}, {"Air", 1}, {"Steam", 2}, {"Vapour", 2}, {"Cloud", 3}}));
+    const std::string text = FormatReport(*report, *table, 6, true);
+    EXPECT_NE(text.find("   1 |           1 |         1 | 1 of 10 (10.0%)"), std::string::npos) << text;
+    EXPECT_NE(text.find("not makeable 1"), std::string::npos) << text;
+    EXPECT_NE(FormatReport(*report, *table, 6, false).find("|         - |"), std::string::npos);
 }
 
 TEST(RecipeCheck, ReadsPairsTheWayTheGameDoes) {

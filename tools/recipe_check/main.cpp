@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Recipe check stopped: %s\n", why.c_str());
         return 1;
     }
-    std::fputs(el::tools::FormatReport(*report, *index, 1000).c_str(), stdout);
+    std::fputs(el::tools::FormatReport(*report, *index, 1000, argc == 4).c_str(), stdout);
     if (!report->unmakeable.empty()) {
         std::string names;
         for (std::size_t i = 0; i < report->unmakeable.size() && i < 20; ++i)

@@ -167,15 +167,16 @@ std::optional<ReachReport> CheckReach(const IndexTable& index, const ResolvedRec
     return report;
 }
 
-std::string FormatReport(const ReachReport& report, const IndexTable& index, int steps) {
+std::string FormatReport(const ReachReport& report, const IndexTable& index, int steps, bool handMadeKnown) {
     std::string out = "step | new results | hand-made | pairs that make something\n";
     char line[160];
     for (const auto& s : report.steps) {
         if (s.step > steps)
             break;
+        const std::string handMade = handMadeKnown ? std::to_string(s.handMade) : "-";
         std::snprintf(
-            line, sizeof line, "%4d | %11zu | %9zu | %zu of %zu (%.1f%%)\n", s.step, s.newResults, s.handMade,
-            s.makingPairs, s.pairs,
+            line, sizeof line, "%4d | %11zu | %9s | %zu of %zu (%.1f%%)\n", s.step, s.newResults,
+            handMade.c_str(), s.makingPairs, s.pairs,
             s.pairs ? 100.0 * static_cast<double>(s.makingPairs) / static_cast<double>(s.pairs) : 0.0);
         out += line;
     }

@@ -49,7 +49,7 @@ std::optional<ResolvedRecipes> ResolveChunks(const IndexTable& index, const std:
 std::optional<ReachReport> CheckReach(const IndexTable& index, const ResolvedRecipes& recipes,
                                       std::size_t handMade, std::size_t firstCount, std::string* error);
 
-// The figures as a few lines of text; `steps` rows at most.
-std::string FormatReport(const ReachReport& report, const IndexTable& index, int steps);
+// The figures as a few lines of text; `steps` rows at most, the hand-made column only when known.
+std::string FormatReport(const ReachReport& report, const IndexTable& index, int steps, bool handMadeKnown);
 
 }  // namespace el::tools
