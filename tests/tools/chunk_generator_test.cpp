@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/support/files.h"
+#include "tools/index_rows/index_row.h"
 
 namespace el::tools {
 namespace {
@@ -43,10 +44,9 @@ std::string RawList(const std::vector<std::pair<std::string, std::string>>& elem
                     const std::string& data) {
     std::string json = "{\"index\":{";
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0)
-            json += ',';
-        json += "\"" + KeyFromNumber(static_cast<std::uint32_t>(i + 1)) + "\":[\"*\",\"" + elements[i].first +
-                "\"," + elements[i].second + ",\"\",\"\"]";
+        const auto& [name, cost] = elements[i];
+        AppendIndexRow(json, {KeyFromNumber(static_cast<std::uint32_t>(i + 1)), "*", name,
+                              cost == "null" ? std::nullopt : std::optional(std::stoi(cost)), "", ""});
     }
     return json + "},\"data\":\"" + data + "\"}";
 }

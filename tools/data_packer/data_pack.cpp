@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/json/json_reader.h"
-#include "platform/json/json_writer.h"
+#include "tools/index_rows/index_row.h"
 
 namespace el::tools {
 namespace fs = std::filesystem;
@@ -12,22 +12,8 @@ namespace fs = std::filesystem;
 std::string IndexJson(const IndexTable& index) {
     std::string out = "{";
     out.reserve(index.Count() * 56);
-    for (const ElementView e : index) {
-        if (out.size() > 1)
-            out += ',';
-        json::AppendString(out, e.key.Text());
-        out += ":[";
-        json::AppendString(out, e.emoji);
-        out += ',';
-        json::AppendString(out, e.name);
-        out += ',';
-        out += e.cost ? std::to_string(*e.cost) : "null";
-        out += ',';
-        json::AppendString(out, e.r1.Text());
-        out += ',';
-        json::AppendString(out, e.r2.Text());
-        out += ']';
-    }
+    for (const ElementView e : index)
+        AppendIndexRow(out, {e.key.Text(), e.emoji, e.name, e.cost, e.r1.Text(), e.r2.Text()});
     out += '}';
     return out;
 }

@@ -5,12 +5,6 @@
 
 #include "tools/recipe_maker/recipe_set.h"
 
-namespace {
-constexpr std::size_t kElementCount = 165741;
-constexpr int kExtraRecipesPerElement = 3;
-constexpr std::uint64_t kSeed = 0x5EEDE1E3E27A1A;
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: recipe_maker CORE_LIST OUT_JSON\n");
@@ -25,7 +19,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     auto set = el::tools::ReadCore(text.str(), &error);
-    if (!set || !el::tools::GrowRecipeSet(*set, kElementCount, kExtraRecipesPerElement, kSeed, &error)) {
+    if (!set || !el::tools::GrowRecipeSet(*set, el::tools::kShippedGrowth, &error)) {
         std::fprintf(stderr, "Recipe set could not be made: %s\n", error.c_str());
         return 1;
     }
