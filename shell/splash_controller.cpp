@@ -21,6 +21,10 @@ const char* FaultMessage(SplashDataSource::Fault fault) {
                    "space, then try again.";
         case SplashDataSource::Fault::Index:
             return "The game data could not be read. Try again to prepare it afresh.";
+        case SplashDataSource::Fault::NoArchive:
+            return "The game data is missing from the installation. Please reinstall the game.";
+        case SplashDataSource::Fault::Damaged:
+            return "The game data in the installation is damaged. Please reinstall the game.";
         case SplashDataSource::Fault::Missing:
         case SplashDataSource::Fault::None:
             break;
@@ -34,6 +38,10 @@ const char* FaultName(SplashDataSource::Fault fault) {
             return "none";
         case SplashDataSource::Fault::Missing:
             return "missing";
+        case SplashDataSource::Fault::NoArchive:
+            return "no archive";
+        case SplashDataSource::Fault::Damaged:
+            return "damaged archive";
         case SplashDataSource::Fault::Copy:
             return "copy";
         case SplashDataSource::Fault::Unpack:

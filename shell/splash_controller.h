@@ -19,7 +19,9 @@ class SceneLoadOperation;
 // What the splash reads of the recipe data store.
 class SplashDataSource {
 public:
-    enum class Fault { None, Missing, Copy, Unpack, Index };
+    // Missing: no data store at all; NoArchive: the package has no archive; Damaged: its archive
+    // is damaged or hostile; Copy, Unpack: writing failed; Index: the unpacked index is unreadable.
+    enum class Fault { None, Missing, NoArchive, Damaged, Copy, Unpack, Index };
 
     virtual ~SplashDataSource() = default;
     virtual bool HasCachedData() const = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <sstream>
 
 #include "platform/archive/archive_stamp.h"
@@ -142,11 +143,13 @@ void RecipeStore::StartCopy() {
     unpackedThisStart_ = true;
     copyComplete_.store(false);
     copyFailed_.store(false);
+    copyMissing_.store(false);
     Log::Info("Copying File...");
     worker_ = std::jthread([this](std::stop_token) {
         std::string error;
         if (!fs::is_regular_file(settings_.packageArchive)) {
             copyError_ = "no archive at " + settings_.packageArchive.string();
+            copyMissing_.store(true, std::memory_order_relaxed);
             copyFailed_.store(true, std::memory_order_release);
         } else if (!CopyArchive(settings_.packageArchive, CopyPath(), error)) {
             copyError_ = error;
@@ -203,7 +206,9 @@ void RecipeStore::Tick(double now) {
         case Step::Copying:
             if (copyFailed_.load(std::memory_order_acquire)) {
                 JoinWorker();
-                Fail(LoaderError::CopyFailed, "Error while copying file: " + copyError_);
+                Fail(copyMissing_.load(std::memory_order_relaxed) ? LoaderError::ArchiveMissing
+                                                                  : LoaderError::CopyFailed,
+                     "Error while copying file: " + copyError_);
             } else if (copyComplete_.load(std::memory_order_acquire)) {
                 StartUnpack();
             }
@@ -215,11 +220,14 @@ void RecipeStore::Tick(double now) {
                 std::error_code ec;
                 if (result != ExtractResult::Ok) {
                     cache_.SaveCached(false, "");
-                    Fail(LoaderError::UnpackFailed,
+                    // Only a failed write can be the disk's fault; the rest is the archive's.
+                    const bool disk =
+                        result == ExtractResult::WriteFailed || result == ExtractResult::Stopped;
+                    Fail(disk ? LoaderError::UnpackFailed : LoaderError::ArchiveDamaged,
                          "Recipe archive could not be unpacked: " + std::string(ToString(result)));
                 } else if (!fs::is_regular_file(IndexPath(), ec)) {
                     cache_.SaveCached(false, "");
-                    Fail(LoaderError::UnpackFailed, "Recipe archive has no index: " + IndexPath().string());
+                    Fail(LoaderError::ArchiveDamaged, "Recipe archive has no index: " + IndexPath().string());
                 } else {
                     cache_.SaveCached(true, stamp_);
                     StartIndexLoad(now);
@@ -253,7 +261,12 @@ void RecipeStore::FinishIndexLoad(double now) {
             return;
         }
         cache_.SaveCached(false, "");
-        Fail(LoaderError::IndexFailed, "Recipe index could not be loaded: " + why);
+        // Freshly unpacked and checked against the archive's checksums: the package's own index is
+        // bad unless the file could not even be read back.
+        std::error_code ec;
+        const bool readable = fs::is_regular_file(IndexPath(), ec) && std::ifstream(IndexPath()).good();
+        Fail(readable ? LoaderError::ArchiveDamaged : LoaderError::IndexFailed,
+             "Recipe index could not be loaded: " + why);
         return;
     }
     index_ = std::move(parsedIndex_);
@@ -289,6 +302,7 @@ void RecipeStore::AfterLoaded(double now) {
     if (translator_.exists && translator_.exists() && translator_.init)
         translator_.init();
     DeleteZipFile();
+    repairFromPackage_.store(!unpackedThisStart_, std::memory_order_relaxed);
     StartBackgroundLoop();
     Log::Info("Loading all complete: " + Seconds(now - startTime_));
 }
@@ -349,18 +363,37 @@ void RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
         readOrder_.push_back(n);
     }
     const std::string name = ChunkTable::Name(n);
-    const fs::path path = settings_.persistentFolder / "data" / "chunks" / (name + ".json");
-    std::error_code ec;
+    const std::string entry = "data/chunks/" + name + ".json";
+    const fs::path path = settings_.persistentFolder / entry;
     std::string error;
-    if (!fs::exists(path, ec)) {
-        error = name + " does not exist";
-    } else if (const auto text = json::PaddedText::ReadFile(path); !text) {
-        error = name + " could not be read";
-    } else if (auto chunk = Chunk::Parse(*text, reader, &error)) {
-        chunks_->Publish(n, std::make_unique<const Chunk>(std::move(*chunk)));
-        return;
-    } else {
-        error = name + " is damaged: " + error;
+    for (bool repaired = false;; repaired = true) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            // Not every chunk number has a file: no recipe may fall into it.
+            error = name + " does not exist";
+            break;
+        }
+        if (const auto text = json::PaddedText::ReadFile(path); !text) {
+            error = name + " could not be read";
+        } else if (auto chunk = Chunk::Parse(*text, reader, &error)) {
+            chunks_->Publish(n, std::make_unique<const Chunk>(std::move(*chunk)));
+            if (repaired)
+                Log::Info("Recipe chunk unpacked again: " + name);
+            return;
+        } else {
+            error = name + " is damaged: " + error;
+        }
+        // A cached file that went bad is unpacked once more from the package, like a damaged index;
+        // one unpacked from the package this very start would only come out the same.
+        if (repaired || !repairFromPackage_.load(std::memory_order_relaxed))
+            break;
+        Log::Error("Recipe chunk could not be loaded, unpacking it again: " + error);
+        const ExtractResult result =
+            ExtractEntries(settings_.packageArchive, settings_.persistentFolder, {entry});
+        if (result != ExtractResult::Ok) {
+            error = name + " could not be unpacked again: " + std::string(ToString(result));
+            break;
+        }
     }
     // A lost chunk costs only its own recipes: later chunks still load and its look-ups miss.
     chunks_->MarkFailed(n);
