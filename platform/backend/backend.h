@@ -30,9 +30,13 @@ namespace internal {
 struct SdlSession;
 }
 
+// SDL's drivers that draw into memory only: a window asked for on them would never be seen.
+bool IsInvisibleVideoDriver(const char* driver);
+
 class Backend {
 public:
-    // Null, after an error log line, when the video system or the window can't start.
+    // Null, after an error log line, when the video system or the window can't start, and when
+    // a window is asked for but there is no display to show it on.
     static std::unique_ptr<Backend> Create(const BackendOptions& options = {});
     // Headless at the given size: what tests and --headless runs use.
     static std::unique_ptr<Backend> CreateHeadless(int width, int height,
