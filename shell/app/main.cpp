@@ -8,6 +8,7 @@
 #include "platform/backend/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/log_file.h"
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     Folders folders = Folders::FromCommandLine(argc, argv);
     if (!folders.CreateDataDir())
         return 1;
+    LogFile logFile(folders.DataDir() / "logs");
     Settings settings = Settings::Load(Settings::FileIn(folders.PackageDir()));
     ApplySettingOverrides(options, settings);
 
