@@ -21,6 +21,7 @@
 #include "shell/keep_across_scenes.h"
 #include "shell/popup_manager.h"
 #include "shell/remote_config_control.h"
+#include "shell/save_notice.h"
 #include "shell/scene_loading.h"
 #include "shell/sound_fx_manager.h"
 #include "shell/splash_controller.h"
@@ -87,6 +88,7 @@ void AddServices(Scene& scene, AppServices& services) {
     adsObject.AddComponent<AdsManager>();
 
     BuildSceneLoading(scene, *services.art);
+    BuildSaveNotice(scene, store);
 
     if (services.consent != nullptr)
         scene.CreateObject("ConsentForm")
