@@ -25,10 +25,11 @@ SaveNotice& BuildSaveNotice(Scene& scene, SaveStore& store) {
 
     auto& canvasObject = root.CreateChild("Notice Canvas");
     BuildCanvas(canvasObject, kSortingOrder);
-    auto& pill = UiBox(canvasObject, "Banner", {0.5f, 1}, {0, -70}, {1000, 76});
+    // Just under the header, over the top edge of the board: seen, but not in the way of a tile.
+    auto& pill = UiBox(canvasObject, "Banner", {0.5f, 1}, {0, -192}, {980, 64});
     UiImage(pill, {}, ui::Color::Hex(0x3B3561E0, true)).raycastTarget = false;
     auto& line = UiFill(pill.gameObject(), "Text", 8);
-    UiText(line, SaveNotice::kText, {32, palette::kWhite, ui::TextAnchor::MiddleCenter, true}).raycastTarget =
+    UiText(line, SaveNotice::kText, {30, palette::kWhite, ui::TextAnchor::MiddleCenter, true}).raycastTarget =
         false;
     notice.banner = pill.gameObject().ref();
     pill.gameObject().SetActive(false);

@@ -14,7 +14,7 @@ class Scene;
 
 class SaveNotice : public Component {
 public:
-    static constexpr const char* kText = "Progress can't be saved: the game's data folder can't be written";
+    static constexpr const char* kText = "Progress can't be saved: the data folder is not writable";
 
     // `canSave` is asked once a frame.
     explicit SaveNotice(std::function<bool()> canSave) : canSave_(std::move(canSave)) {}
