@@ -1,3 +1,6 @@
+// Sections, each marked "// == Name ==":
+//   Helpers; Lifetime and state; Copy and unpack; Index load; Frame tick;
+//   After the index: preload, hand-off, delete; Background loop and chunk reads; Look-ups and crafting tree.
 #include "crafting/data/recipe_store.h"
 
 #include <algorithm>
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// == Helpers ==
 std::string Seconds(double seconds) {
     std::ostringstream out;
     out << seconds;
@@ -45,6 +49,7 @@ bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
 
 }  // namespace
 
+// == Lifetime and state ==
 RecipeStore::RecipeStore(RecipeStoreSettings settings, CacheRecord& cache, TranslatorLink translator)
     : settings_(std::move(settings)),
       cache_(cache),
@@ -136,6 +141,7 @@ void RecipeStore::Retry(double now) {
     Begin(now);
 }
 
+// == Copy and unpack ==
 void RecipeStore::StartCopy() {
     JoinWorker();
     status_ = LoaderStatus::Copying;
@@ -181,6 +187,7 @@ void RecipeStore::StartUnpack() {
     });
 }
 
+// == Index load ==
 void RecipeStore::StartIndexLoad(double now) {
     indexStartTime_ = now;
     status_ = LoaderStatus::Loading;
@@ -198,6 +205,7 @@ void RecipeStore::StartIndexLoad(double now) {
     });
 }
 
+// == Frame tick ==
 void RecipeStore::Tick(double now) {
     // The background loop's lines are taken off one a frame and go no further.
     logQueue_.TryDequeue();
@@ -248,6 +256,7 @@ void RecipeStore::Tick(double now) {
     }
 }
 
+// == After the index: preload, hand-off, delete ==
 void RecipeStore::FinishIndexLoad(double now) {
     if (!parsedIndex_) {
         const std::string why = indexError_;
@@ -320,6 +329,7 @@ void RecipeStore::DeleteZipFile() {
     }
 }
 
+// == Background loop and chunk reads ==
 void RecipeStore::StartBackgroundLoop() {
     if (cts_.stop_requested())
         return;
@@ -400,6 +410,7 @@ void RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
     Log::Error("Recipe chunk could not be loaded: " + error);
 }
 
+// == Look-ups and crafting tree ==
 void RecipeStore::AddOrder(std::int32_t chunk) {
     if (!chunks_ || !chunks_->InRange(chunk))
         return;

@@ -1,3 +1,6 @@
+// Sections, each marked "// == Name ==":
+//   Font files; Layout pieces; Font store: opening and choosing faces; Layout: words, spaces and wrapping;
+//   Emoji strikes; Composing a block; Text renderer.
 #include "platform/backend/text.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -14,6 +17,7 @@
 
 namespace el::backend {
 
+// == Font files ==
 std::vector<std::filesystem::path> FontOptions::DefaultFallbacks() {
     static const char* kCandidates[] = {
         "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
@@ -38,6 +42,7 @@ std::vector<std::filesystem::path> FontOptions::DefaultFallbacks() {
 namespace internal {
 namespace {
 
+// == Layout pieces ==
 constexpr int kEmojiFace = -1;
 // Noto Color Emoji has one bitmap strike; any size opens it (136x128 per emoji).
 constexpr int kEmojiOpenSize = 109;
@@ -82,6 +87,7 @@ std::string Sanitize(std::string_view text) {
 
 }  // namespace
 
+// == Font store: opening and choosing faces ==
 struct FontStore {
     FontOptions options;
     std::vector<std::filesystem::path> faces;  // 0..3 the text font's styles, then fallbacks
@@ -226,6 +232,7 @@ struct FontStore {
     SDL_Surface* ScaledEmoji(const std::string& cluster, float scale);
 };
 
+// == Layout: words, spaces and wrapping ==
 Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap) {
     Block block;
     const int primary = StyleFace(style);
@@ -356,6 +363,7 @@ Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap
     return block;
 }
 
+// == Emoji strikes ==
 SDL_Surface* FontStore::Strike(const std::string& cluster) {
     if (SurfacePtr* s = strikes.Find(cluster))
         return s->get();
@@ -383,6 +391,7 @@ SDL_Surface* FontStore::ScaledEmoji(const std::string& cluster, float scale) {
     return raw;
 }
 
+// == Composing a block ==
 SurfacePtr FontStore::Compose(const Block& block, const TextStyle& style, Color color, TextAlign align) {
     int width = std::max(1, static_cast<int>(block.width));
     int height = std::max(1, static_cast<int>(std::ceil(block.height)));
@@ -423,6 +432,7 @@ SurfacePtr FontStore::Compose(const Block& block, const TextStyle& style, Color 
 
 }  // namespace internal
 
+// == Text renderer ==
 TextRenderer::TextRenderer(std::shared_ptr<internal::WindowState> window, FontOptions options)
     : window_(std::move(window)), fonts_(std::make_unique<internal::FontStore>(std::move(options))) {}
 

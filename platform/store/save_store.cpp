@@ -1,3 +1,6 @@
+// Sections, each marked "// == Name ==":
+//   SQL and binding; Opening: file, read-only, memory; Damage and failed saves; Reads and writes;
+//   Keeping damaged values aside; Checkpoints and reports.
 #include "platform/store/save_store.h"
 
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 namespace el {
 namespace {
 
+// == SQL and binding ==
 constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kCreateTable =
@@ -80,6 +84,7 @@ struct SaveStore::Statements {
     SqliteStatement exists;
 };
 
+// == Opening: file, read-only, memory ==
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& path, SaveStoreOptions options) {
     return std::make_unique<SaveStore>(path, options);
 }
@@ -254,6 +259,7 @@ void SaveStore::OpenOrRecover() {
     }
 }
 
+// == Damage and failed saves ==
 void SaveStore::Recover(std::string_view reason) {
     Log::Error("Save database cannot be read: " + path_.string() + " (" + std::string(reason) + ")");
     CloseDatabase();
@@ -293,6 +299,7 @@ bool SaveStore::CheckDamage(int code, std::string_view what) {
     return false;
 }
 
+// == Reads and writes ==
 SaveStore::ReadOutcome SaveStore::Read(std::string_view key, SaveValueType& type, StoredCell& cell) {
     if (!statements_)
         return ReadOutcome::Absent;
@@ -379,6 +386,7 @@ bool SaveStore::Exists(std::string_view key) {
     return false;
 }
 
+// == Keeping damaged values aside ==
 std::optional<std::string> SaveStore::KeepAside(std::string_view key) {
     SaveValueType type{};
     StoredCell cell;
@@ -428,6 +436,7 @@ std::optional<std::string> SaveStore::KeepAside(std::string_view key) {
     return asideKey;
 }
 
+// == Checkpoints and reports ==
 bool SaveStore::Checkpoint() {
     if (!connection_ || !persistent_ || readOnly_)
         return false;
