@@ -20,8 +20,9 @@ class SceneLoadOperation;
 class SplashDataSource {
 public:
     // Missing: no data store at all; NoArchive: the package has no archive; Damaged: its archive
-    // is damaged or hostile; Copy, Unpack: writing failed; Index: the unpacked index is unreadable.
-    enum class Fault { None, Missing, NoArchive, Damaged, Copy, Unpack, Index };
+    // is damaged or hostile; NoSpace: the disk is full; Copy, Unpack: writing failed otherwise (the
+    // data folder can't be written); Index: the unpacked index is unreadable.
+    enum class Fault { None, Missing, NoArchive, Damaged, NoSpace, Copy, Unpack, Index };
 
     virtual ~SplashDataSource() = default;
     virtual bool HasCachedData() const = 0;

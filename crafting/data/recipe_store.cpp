@@ -4,6 +4,7 @@
 #include "crafting/data/recipe_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -28,7 +29,7 @@ std::string Seconds(double seconds) {
 }
 
 // Copies through a temporary name so a half-written copy is never taken for the archive.
-bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
+bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error, bool& noSpace) {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
     if (ec) {
@@ -41,6 +42,8 @@ bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
         fs::rename(temporary, to, ec);
     if (ec) {
         error = ec.message();
+        noSpace =
+            ec == std::errc::no_space_on_device || ec == std::errc::file_too_large || ec.value() == EDQUOT;
         fs::remove(temporary, ec);
         return false;
     }
@@ -150,15 +153,18 @@ void RecipeStore::StartCopy() {
     copyComplete_.store(false);
     copyFailed_.store(false);
     copyMissing_.store(false);
+    copyNoSpace_.store(false);
     Log::Info("Copying File...");
     worker_ = std::jthread([this](std::stop_token) {
         std::string error;
+        bool noSpace = false;
         if (!fs::is_regular_file(settings_.packageArchive)) {
             copyError_ = "no archive at " + settings_.packageArchive.string();
             copyMissing_.store(true, std::memory_order_relaxed);
             copyFailed_.store(true, std::memory_order_release);
-        } else if (!CopyArchive(settings_.packageArchive, CopyPath(), error)) {
+        } else if (!CopyArchive(settings_.packageArchive, CopyPath(), error, noSpace)) {
             copyError_ = error;
+            copyNoSpace_.store(noSpace, std::memory_order_relaxed);
             copyFailed_.store(true, std::memory_order_release);
         } else {
             copyComplete_.store(true, std::memory_order_release);
@@ -214,9 +220,11 @@ void RecipeStore::Tick(double now) {
         case Step::Copying:
             if (copyFailed_.load(std::memory_order_acquire)) {
                 JoinWorker();
-                Fail(copyMissing_.load(std::memory_order_relaxed) ? LoaderError::ArchiveMissing
-                                                                  : LoaderError::CopyFailed,
-                     "Error while copying file: " + copyError_);
+                const LoaderError why =
+                    copyMissing_.load(std::memory_order_relaxed)   ? LoaderError::ArchiveMissing
+                    : copyNoSpace_.load(std::memory_order_relaxed) ? LoaderError::NoSpace
+                                                                   : LoaderError::CopyFailed;
+                Fail(why, "Error while copying file: " + copyError_);
             } else if (copyComplete_.load(std::memory_order_acquire)) {
                 StartUnpack();
             }
@@ -231,7 +239,9 @@ void RecipeStore::Tick(double now) {
                     // Only a failed write can be the disk's fault; the rest is the archive's.
                     const bool disk =
                         result == ExtractResult::WriteFailed || result == ExtractResult::Stopped;
-                    Fail(disk ? LoaderError::UnpackFailed : LoaderError::ArchiveDamaged,
+                    Fail(result == ExtractResult::NoSpace ? LoaderError::NoSpace
+                         : disk                           ? LoaderError::UnpackFailed
+                                                          : LoaderError::ArchiveDamaged,
                          "Recipe archive could not be unpacked: " + std::string(ToString(result)));
                 } else if (!fs::is_regular_file(IndexPath(), ec)) {
                     cache_.SaveCached(false, "");

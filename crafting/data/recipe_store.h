@@ -52,6 +52,7 @@ enum class LoaderError {
     None,
     ArchiveMissing,  // the package has no archive
     ArchiveDamaged,  // the package's archive is damaged or hostile, or its index is unreadable
+    NoSpace,         // the copy or the unpacked files did not fit on the disk
     CopyFailed,      // the copy could not be written
     UnpackFailed,    // the unpacked files could not be written
     IndexFailed,     // the unpacked index could not be read
@@ -162,6 +163,7 @@ private:
     std::atomic<bool> copyComplete_{false};
     std::atomic<bool> copyFailed_{false};
     std::atomic<bool> copyMissing_{false};
+    std::atomic<bool> copyNoSpace_{false};
     std::string copyError_;
     std::atomic<int> fileProgress_{0};
     std::atomic<int> fileTotal_{0};

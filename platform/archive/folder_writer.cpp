@@ -41,8 +41,13 @@ private:
     int fd_;
 };
 
-std::string Reason(std::string_view what, std::string_view name) {
-    return std::string(what) + " " + std::string(name) + ": " + std::strerror(errno);
+// Takes errno at once, before anything else can change it.
+FolderError Failure(std::string_view what, std::string_view name = {}) {
+    const int code = errno;
+    std::string text(what);
+    if (!name.empty())
+        text += " " + std::string(name);
+    return {code, text + ": " + std::strerror(code)};
 }
 
 std::vector<std::string_view> Parts(std::string_view name) {
@@ -60,14 +65,18 @@ std::vector<std::string_view> Parts(std::string_view name) {
 }
 
 // Removes what stands at `leaf` unless it is a folder; a missing name is fine.
-bool ClearName(int parent, const std::string& leaf, std::string_view name, std::string& error) {
+bool ClearName(int parent, const std::string& leaf, std::string_view name, FolderError& error) {
     if (::unlinkat(parent, leaf.c_str(), 0) == 0 || errno == ENOENT)
         return true;
-    error = Reason("Could not replace", name);
+    error = Failure("Could not replace", name);
     return false;
 }
 
 }  // namespace
+
+bool FolderError::NoSpace() const {
+    return code == ENOSPC || code == EDQUOT || code == EFBIG;
+}
 
 FolderFile::~FolderFile() {
     if (fd_ >= 0)
@@ -84,14 +93,14 @@ FolderFile& FolderFile::operator=(FolderFile&& other) noexcept {
     return *this;
 }
 
-bool FolderFile::Write(const void* data, std::size_t size, std::int64_t offset, std::string& error) {
+bool FolderFile::Write(const void* data, std::size_t size, std::int64_t offset, FolderError& error) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = std::string("Could not write: ") + std::strerror(errno);
+            error = Failure("Could not write");
             return false;
         }
         bytes += n;
@@ -101,13 +110,13 @@ bool FolderFile::Write(const void* data, std::size_t size, std::int64_t offset, 
     return true;
 }
 
-bool FolderFile::Finish(std::int64_t size, std::string& error) {
+bool FolderFile::Finish(std::int64_t size, FolderError& error) {
     bool ok = size < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
     if (!ok)
-        error = std::string("Could not size: ") + std::strerror(errno);
+        error = Failure("Could not size");
     if (::close(fd_) != 0 && ok) {
         ok = false;
-        error = std::string("Could not close: ") + std::strerror(errno);
+        error = Failure("Could not close");
     }
     fd_ = -1;
     return ok;
@@ -121,15 +130,15 @@ FolderWriter::~FolderWriter() {
         ::close(root_);
 }
 
-int FolderWriter::OpenParent(std::string_view name, std::string& leaf, bool create, std::string& error) {
+int FolderWriter::OpenParent(std::string_view name, std::string& leaf, bool create, FolderError& error) {
     const auto parts = Parts(name);
     if (parts.empty()) {
-        error = "Empty name";
+        error = {EINVAL, "Empty name"};
         return -1;
     }
     Fd current(::dup(root_));
     if (current.get() < 0) {
-        error = Reason("Could not open the folder for", name);
+        error = Failure("Could not open the folder for", name);
         return -1;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -137,14 +146,14 @@ int FolderWriter::OpenParent(std::string_view name, std::string& leaf, bool crea
         int next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0 && errno == ENOENT && create) {
             if (::mkdirat(current.get(), part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-                error = Reason("Could not make a folder for", name);
+                error = Failure("Could not make a folder for", name);
                 return -1;
             }
             next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         }
         if (next < 0) {
             // ELOOP or ENOTDIR: a link or a file where a folder must be; never walked through.
-            error = Reason("A link or file is in the way of", name);
+            error = Failure("A link or file is in the way of", name);
             return -1;
         }
         current.reset(next);
@@ -153,7 +162,7 @@ int FolderWriter::OpenParent(std::string_view name, std::string& leaf, bool crea
     return current.release();
 }
 
-bool FolderWriter::MakeFolder(std::string_view name, std::string& error) {
+bool FolderWriter::MakeFolder(std::string_view name, FolderError& error) {
     std::string leaf;
     Fd parent(OpenParent(name, leaf, true, error));
     if (parent.get() < 0)
@@ -165,11 +174,11 @@ bool FolderWriter::MakeFolder(std::string_view name, std::string& error) {
         S_ISDIR(st.st_mode)) {
         return true;
     }
-    error = Reason("Could not make the folder", name);
+    error = Failure("Could not make the folder", name);
     return false;
 }
 
-FolderFile FolderWriter::CreateFile(std::string_view name, std::string& error) {
+FolderFile FolderWriter::CreateFile(std::string_view name, FolderError& error) {
     std::string leaf;
     Fd parent(OpenParent(name, leaf, true, error));
     if (parent.get() < 0)
@@ -180,25 +189,25 @@ FolderFile FolderWriter::CreateFile(std::string_view name, std::string& error) {
     const int fd =
         ::openat(parent.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0) {
-        error = Reason("Could not create", name);
+        error = Failure("Could not create", name);
         return {};
     }
     return FolderFile(fd);
 }
 
-bool FolderWriter::MakeSymlink(std::string_view name, std::string_view target, std::string& error) {
+bool FolderWriter::MakeSymlink(std::string_view name, std::string_view target, FolderError& error) {
     std::string leaf;
     Fd parent(OpenParent(name, leaf, true, error));
     if (parent.get() < 0 || !ClearName(parent.get(), leaf, name, error))
         return false;
     if (::symlinkat(std::string(target).c_str(), parent.get(), leaf.c_str()) != 0) {
-        error = Reason("Could not make the link", name);
+        error = Failure("Could not make the link", name);
         return false;
     }
     return true;
 }
 
-bool FolderWriter::MakeHardlink(std::string_view name, std::string_view target, std::string& error) {
+bool FolderWriter::MakeHardlink(std::string_view name, std::string_view target, FolderError& error) {
     std::string targetLeaf;
     Fd targetParent(OpenParent(target, targetLeaf, false, error));
     if (targetParent.get() < 0)
@@ -208,7 +217,7 @@ bool FolderWriter::MakeHardlink(std::string_view name, std::string_view target, 
     if (parent.get() < 0 || !ClearName(parent.get(), leaf, name, error))
         return false;
     if (::linkat(targetParent.get(), targetLeaf.c_str(), parent.get(), leaf.c_str(), 0) != 0) {
-        error = Reason("Could not make the link", name);
+        error = Failure("Could not make the link", name);
         return false;
     }
     return true;

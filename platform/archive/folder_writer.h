@@ -13,6 +13,13 @@
 
 namespace el {
 
+// Why a write failed: the errno and a line for the log.
+struct FolderError {
+    int code = 0;
+    std::string text;
+    bool NoSpace() const;  // the disk, the quota or the file-size limit is full
+};
+
 // An open file being written; closed (and cut to its size) by Finish or the destructor.
 class FolderFile {
 public:
@@ -25,8 +32,8 @@ public:
     FolderFile& operator=(const FolderFile&) = delete;
 
     explicit operator bool() const { return fd_ >= 0; }
-    bool Write(const void* data, std::size_t size, std::int64_t offset, std::string& error);
-    bool Finish(std::int64_t size, std::string& error);
+    bool Write(const void* data, std::size_t size, std::int64_t offset, FolderError& error);
+    bool Finish(std::int64_t size, FolderError& error);
 
 private:
     int fd_ = -1;
@@ -43,17 +50,17 @@ public:
     bool ok() const { return root_ >= 0; }
 
     // Names are relative, with no "." or ".." parts (the caller checks that). Missing parent
-    // folders are made. Each returns false with a reason in `error`.
-    bool MakeFolder(std::string_view name, std::string& error);
+    // folders are made. Each returns false with the reason in `error`.
+    bool MakeFolder(std::string_view name, FolderError& error);
     // Creates or replaces a regular file (an existing link at the name is replaced, not followed).
-    FolderFile CreateFile(std::string_view name, std::string& error);
-    bool MakeSymlink(std::string_view name, std::string_view target, std::string& error);
+    FolderFile CreateFile(std::string_view name, FolderError& error);
+    bool MakeSymlink(std::string_view name, std::string_view target, FolderError& error);
     // `target` is another entry's name under the same folder.
-    bool MakeHardlink(std::string_view name, std::string_view target, std::string& error);
+    bool MakeHardlink(std::string_view name, std::string_view target, FolderError& error);
 
 private:
     // Opens the folder holding `name`'s last part, making missing folders; -1 on failure.
-    int OpenParent(std::string_view name, std::string& leaf, bool create, std::string& error);
+    int OpenParent(std::string_view name, std::string& leaf, bool create, FolderError& error);
 
     int root_ = -1;
 };

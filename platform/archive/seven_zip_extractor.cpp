@@ -99,9 +99,9 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
         Log::Error("Unpack folder could not be opened: " + shared.folder.string());
         return ExtractResult::WriteFailed;
     }
-    auto writeFailed = [](const std::string& error) {
-        Log::Error("Archive entry could not be written: " + error);
-        return ExtractResult::WriteFailed;
+    auto writeFailed = [](const FolderError& error, const std::string& name = {}) {
+        Log::Error("Archive entry could not be written: " + (name.empty() ? "" : name + ": ") + error.text);
+        return error.NoSpace() ? ExtractResult::NoSpace : ExtractResult::WriteFailed;
     };
 
     archive_entry* entry = nullptr;
@@ -146,7 +146,7 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
             return ExtractResult::UnsafeEntry;
         }
 
-        std::string error;
+        FolderError error;
         const auto type = archive_entry_filetype(entry);
         if (hardlink) {
             if (!out.MakeHardlink(name, hardlink, error))
@@ -174,11 +174,11 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
                     return ExtractResult::Damaged;
                 }
                 if (!file.Write(block, size, offset, error))
-                    return writeFailed(name + ": " + error);
+                    return writeFailed(error, name);
             }
             const la_int64_t length = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
             if (!file.Finish(length, error))
-                return writeFailed(name + ": " + error);
+                return writeFailed(error, name);
         } else {
             // Devices, pipes and sockets have no place in a data folder.
             Log::Error("Archive entry refused, it is not a file, folder or link: " + name);
@@ -272,6 +272,8 @@ std::string_view ToString(ExtractResult result) {
             return "stopped";
         case ExtractResult::Missing:
             return "entry is not in the archive";
+        case ExtractResult::NoSpace:
+            return "no space left on the disk";
     }
     return "unknown";
 }

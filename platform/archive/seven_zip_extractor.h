@@ -18,6 +18,7 @@ enum class ExtractResult : int {
     WriteFailed = 5,
     Stopped = 6,
     Missing = 7,  // an entry asked for by name is not in the archive
+    NoSpace = 8,  // the disk (or the quota) is full
 };
 
 std::string_view ToString(ExtractResult result);

@@ -37,6 +37,8 @@ public:
                 return Fault::NoArchive;
             case LoaderError::ArchiveDamaged:
                 return Fault::Damaged;
+            case LoaderError::NoSpace:
+                return Fault::NoSpace;
             case LoaderError::CopyFailed:
                 return Fault::Copy;
             case LoaderError::UnpackFailed:

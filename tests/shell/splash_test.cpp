@@ -346,8 +346,9 @@ TEST_P(SplashFaultTest, TheErrorTextNamesTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, SplashFaultTest,
-    testing::Values(FaultCase{SplashDataSource::Fault::Copy, "could not be copied", true, "copy"},
-                    FaultCase{SplashDataSource::Fault::Unpack, "could not be unpacked", true, "unpack"},
+    testing::Values(FaultCase{SplashDataSource::Fault::NoSpace, "free space", true, "no space"},
+                    FaultCase{SplashDataSource::Fault::Copy, "could not be copied", false, "copy"},
+                    FaultCase{SplashDataSource::Fault::Unpack, "could not be unpacked", false, "unpack"},
                     FaultCase{SplashDataSource::Fault::NoArchive, "missing from the installation", false,
                               "no archive"},
                     FaultCase{SplashDataSource::Fault::Damaged, "is damaged", false, "damaged archive"},

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/file_size_limit.h"
 
 namespace el {
 namespace {
@@ -313,6 +314,22 @@ TEST_F(StoreTest, FailuresEndInAnErrorStateAndRetryRecovers) {
         EXPECT_EQ(store->Status(), LoaderStatus::Loaded) << c.what;
         EXPECT_TRUE(cache_.cached) << c.what;
     }
+}
+
+TEST_F(StoreTest, AFullDiskIsReportedAsNoSpaceAndRetryRecovers) {
+    LogCapture log;
+    auto store = MakeStore();
+    {
+        test::FileSizeLimit full(256);  // the copy of the archive does not fit
+        store->Begin(now_);
+        ASSERT_TRUE(RunUntil(*store, [&] { return store->Status() == LoaderStatus::Failed; }));
+    }
+    EXPECT_EQ(store->Error(), LoaderError::NoSpace);
+    EXPECT_TRUE(log.Contains("Error while copying file: ", LogLevel::Error));
+    EXPECT_FALSE(cache_.cached);
+    store->Retry(now_);
+    ASSERT_TRUE(RunUntil(*store, [&] { return store->IsLoadFinished() && store->IsBackgroundComplete(); }));
+    EXPECT_EQ(store->Status(), LoaderStatus::Loaded);
 }
 
 TEST_F(StoreTest, ADamagedIndexOnACachedStartIsUnpackedAgain) {

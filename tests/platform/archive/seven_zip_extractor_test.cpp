@@ -9,6 +9,7 @@
 #include "platform/archive/seven_zip_writer.h"
 #include "platform/core/log.h"
 #include "tests/platform/archive/test_archives.h"
+#include "tests/support/file_size_limit.h"
 
 namespace el {
 namespace {
@@ -199,6 +200,23 @@ TEST(SevenZipExtractor, ReplacesOldFilesWithoutWritingThroughTheirLinks) {
     EXPECT_FALSE(fs::is_symlink(out / "data/index.json"));
     EXPECT_EQ(test::ReadAll(out / "data/index.json"), "new");
     EXPECT_EQ(test::ReadAll(out / "data/hard.json"), "new too");
+}
+
+TEST(SevenZipExtractor, AFullDiskIsToldApartFromOtherWriteFailures) {
+    test::TempFolder temp;
+    const fs::path archive = temp.Path() / "data.7z";
+    test::WriteLibarchive7z(archive,
+                            {{"data/small.json", "{}"}, {"data/big.json", std::string(64 << 10, 'b')}});
+    LogCapture log;
+    std::atomic<int> progress{0};
+    {
+        test::FileSizeLimit full(16 << 10);
+        EXPECT_EQ(ExtractArchive(archive, temp.Path() / "out", progress), ExtractResult::NoSpace);
+    }
+    EXPECT_TRUE(log.Contains("could not be written", LogLevel::Error));
+    // A file where a folder must go is not a full disk.
+    std::ofstream(temp.Path() / "blocked") << "x";
+    EXPECT_EQ(ExtractArchive(archive, temp.Path() / "blocked", progress), ExtractResult::WriteFailed);
 }
 
 TEST(SevenZipExtractor, StopsWhenAsked) {

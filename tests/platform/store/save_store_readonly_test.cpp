@@ -1,13 +1,10 @@
 // A save file that can be read but not written (a data folder without write access, a full disk):
 // what it holds still loads, saves fail and say so once, and the file is never changed.
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gtest/gtest.h>
 
 #include "platform/store/save_store.h"
 #include "tests/platform/store/store_test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/unwritable_folder.h"
 
 namespace el {
@@ -77,28 +74,6 @@ TEST(SaveStoreReadOnly, WithoutAFileThereIsNothingToShowAndSavesStayInMemory) {
     EXPECT_TRUE(log.Contains("saves stay in memory", LogLevel::Error));
 }
 
-// Writes past a size fail as on a full disk (EFBIG, which SQLite reports as a full database).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = SIG_DFL;
-};
-
 TEST(SaveStoreReadOnly, AFullDiskStopsSavesWithOneLineAndTheRecordStays) {
     TempDir dir;
     const auto file = dir / "save.db";
@@ -113,7 +88,7 @@ TEST(SaveStoreReadOnly, AFullDiskStopsSavesWithOneLineAndTheRecordStays) {
     Log::SetConsoleEnabled(false);
     const std::string big(256 << 10, 'x');
     {
-        FileSizeLimit full(64 << 10);
+        test::FileSizeLimit full(64 << 10);
         EXPECT_FALSE(store->Save("Big", big));
         EXPECT_FALSE(store->Save("Big", big));
         EXPECT_FALSE(store->CanSave());
