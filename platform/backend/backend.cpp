@@ -31,10 +31,15 @@ struct SdlSession {
 
 }  // namespace internal
 
+namespace {
+
+// SDL's drivers that draw into memory only: a window asked for on them would never be seen.
 bool IsInvisibleVideoDriver(const char* driver) {
     const std::string_view name = driver ? driver : "";
     return name.empty() || name == "offscreen" || name == "dummy";
 }
+
+}  // namespace
 
 std::filesystem::path BackendOptions::DefaultPackageRoot() {
     if (const char* p = std::getenv("EL_PACKAGE_DIR"); p && *p)

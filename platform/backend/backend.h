@@ -30,9 +30,6 @@ namespace internal {
 struct SdlSession;
 }
 
-// SDL's drivers that draw into memory only: a window asked for on them would never be seen.
-bool IsInvisibleVideoDriver(const char* driver);
-
 class Backend {
 public:
     // Null, after an error log line, when the video system or the window can't start, and when
