@@ -83,7 +83,7 @@ struct Shared {
     std::stop_token stop;
     std::atomic<bool> failed{false};
     const std::vector<std::string>* only = nullptr;  // when set, the names to write
-    std::size_t written = 0;                         // entries written (one range only)
+    std::atomic<std::size_t> written{0};             // entries written, by every range
 };
 
 // Writes entries [begin, end) in archive order; earlier entries are skipped without decoding.
@@ -185,7 +185,7 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
             return ExtractResult::UnsafeEntry;
         }
         shared.progress.fetch_add(1, std::memory_order_relaxed);
-        ++shared.written;
+        shared.written.fetch_add(1, std::memory_order_relaxed);
     }
     return ExtractResult::Ok;
 }
@@ -301,7 +301,7 @@ ExtractResult ExtractEntries(const fs::path& archive, const fs::path& folder,
     Shared shared{archive, root, progress, {}};
     shared.only = &names;
     const ExtractResult result = ExtractRange(shared, 0, list->hasData.size());
-    if (result == ExtractResult::Ok && shared.written < names.size())
+    if (result == ExtractResult::Ok && shared.written.load() < names.size())
         return ExtractResult::Missing;
     return result;
 }

@@ -87,7 +87,8 @@ TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
             "SELECT json_extract(value, '$.currentCoin') FROM kv WHERE key = 'UserData'");
     };
     EXPECT_TRUE(WaitFor([&] { return copiedCoins() == "6"; })) << copiedCoins();
-    EXPECT_GT(store->BackgroundCheckpoints(), 0u);
+    // The count goes up just after the pages land in the file: wait for it too.
+    EXPECT_TRUE(WaitFor([&] { return store->BackgroundCheckpoints() > 0; }));
 }
 
 TEST(WalCheckpoint, CheckpointsStayOnTheCallingThreadWhenAskedTo) {
