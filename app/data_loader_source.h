@@ -33,6 +33,12 @@ public:
         if (loader->Status() != LoaderStatus::Failed)
             return Fault::None;
         switch (loader->Error()) {
+            case LoaderError::ArchiveMissing:
+                return Fault::NoArchive;
+            case LoaderError::ArchiveDamaged:
+                return Fault::Damaged;
+            case LoaderError::NoSpace:
+                return Fault::NoSpace;
             case LoaderError::CopyFailed:
                 return Fault::Copy;
             case LoaderError::UnpackFailed:

@@ -10,6 +10,7 @@
 #include "platform/backend/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/log_file.h"
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
                                        FolderEnvironment::Current(argc > 0 ? argv[0] : nullptr));
     if (!folders.CreateDataDir())
         return 1;
+    LogFile logFile(folders.DataDir() / "logs");
     Settings settings = Settings::Load(Settings::FileIn(folders.PackageDir()));
     ApplySettingOverrides(options, settings);
 

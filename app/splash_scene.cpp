@@ -12,6 +12,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "app/app_scenes.h"
+#include "app/data_loader_source.h"
+#include "app/loading_screen.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/popups/popup_manager.h"
@@ -27,6 +30,7 @@
 #include "shell/startup/splash_controller.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/keep_across_scenes.h"
+#include "shell/state/save_notice.h"
 
 namespace el {
 namespace {
@@ -89,6 +93,7 @@ void AddServices(Scene& scene, AppServices& services) {
     AdService::Install(ads.SelfRef<AdsManager>());
 
     BuildSceneLoading(scene, *services.art);
+    BuildSaveNotice(scene, store);
 
 #ifdef EL_DEBUG_POPUP
     auto& debugKey = scene.CreateObject("DebugPopupKey");

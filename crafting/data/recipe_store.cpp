@@ -1,9 +1,14 @@
+// Sections, each marked "// == Name ==":
+//   Helpers; Lifetime and state; Copy and unpack; Index load; Frame tick;
+//   After the index: preload, hand-off, delete; Background loop and chunk reads; Look-ups and crafting tree.
 #include "crafting/data/recipe_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <sstream>
 
 #include "platform/archive/archive_stamp.h"
@@ -16,6 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// == Helpers ==
 std::string Seconds(double seconds) {
     std::ostringstream out;
     out << seconds;
@@ -23,7 +29,7 @@ std::string Seconds(double seconds) {
 }
 
 // Copies through a temporary name so a half-written copy is never taken for the archive.
-bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
+bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error, bool& noSpace) {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
     if (ec) {
@@ -36,6 +42,8 @@ bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
         fs::rename(temporary, to, ec);
     if (ec) {
         error = ec.message();
+        noSpace =
+            ec == std::errc::no_space_on_device || ec == std::errc::file_too_large || ec.value() == EDQUOT;
         fs::remove(temporary, ec);
         return false;
     }
@@ -44,6 +52,7 @@ bool CopyArchive(const fs::path& from, const fs::path& to, std::string& error) {
 
 }  // namespace
 
+// == Lifetime and state ==
 RecipeStore::RecipeStore(RecipeStoreSettings settings, CacheRecord& cache, TranslatorLink translator)
     : settings_(std::move(settings)),
       cache_(cache),
@@ -134,6 +143,7 @@ void RecipeStore::Retry(double now) {
     Begin(now);
 }
 
+// == Copy and unpack ==
 void RecipeStore::StartCopy() {
     JoinWorker();
     status_ = LoaderStatus::Copying;
@@ -141,14 +151,19 @@ void RecipeStore::StartCopy() {
     unpackedThisStart_ = true;
     copyComplete_.store(false);
     copyFailed_.store(false);
+    copyMissing_.store(false);
+    copyNoSpace_.store(false);
     Log::Info("Copying File...");
     worker_ = std::jthread([this](std::stop_token) {
         std::string error;
+        bool noSpace = false;
         if (!fs::is_regular_file(settings_.packageArchive)) {
             copyError_ = "no archive at " + settings_.packageArchive.string();
+            copyMissing_.store(true, std::memory_order_relaxed);
             copyFailed_.store(true, std::memory_order_release);
-        } else if (!CopyArchive(settings_.packageArchive, CopyPath(), error)) {
+        } else if (!CopyArchive(settings_.packageArchive, CopyPath(), error, noSpace)) {
             copyError_ = error;
+            copyNoSpace_.store(noSpace, std::memory_order_relaxed);
             copyFailed_.store(true, std::memory_order_release);
         } else {
             copyComplete_.store(true, std::memory_order_release);
@@ -177,6 +192,7 @@ void RecipeStore::StartUnpack() {
     });
 }
 
+// == Index load ==
 void RecipeStore::StartIndexLoad(double now) {
     // "Loading all complete" counts from here: the data is unpacked and marked cached.
     startTime_ = now;
@@ -196,6 +212,7 @@ void RecipeStore::StartIndexLoad(double now) {
     });
 }
 
+// == Frame tick ==
 void RecipeStore::Tick(double now) {
     // The background loop's lines are taken off one a frame and go no further.
     logQueue_.TryDequeue();
@@ -204,7 +221,11 @@ void RecipeStore::Tick(double now) {
         case Step::Copying:
             if (copyFailed_.load(std::memory_order_acquire)) {
                 JoinWorker();
-                Fail(LoaderError::CopyFailed, "Error while copying file: " + copyError_);
+                const LoaderError why =
+                    copyMissing_.load(std::memory_order_relaxed)   ? LoaderError::ArchiveMissing
+                    : copyNoSpace_.load(std::memory_order_relaxed) ? LoaderError::NoSpace
+                                                                   : LoaderError::CopyFailed;
+                Fail(why, "Error while copying file: " + copyError_);
             } else if (copyComplete_.load(std::memory_order_acquire)) {
                 StartUnpack();
             }
@@ -216,11 +237,16 @@ void RecipeStore::Tick(double now) {
                 std::error_code ec;
                 if (result != ExtractResult::Ok) {
                     cache_.SaveCached(false, "");
-                    Fail(LoaderError::UnpackFailed,
+                    // Only a failed write can be the disk's fault; the rest is the archive's.
+                    const bool disk =
+                        result == ExtractResult::WriteFailed || result == ExtractResult::Stopped;
+                    Fail(result == ExtractResult::NoSpace ? LoaderError::NoSpace
+                         : disk                           ? LoaderError::UnpackFailed
+                                                          : LoaderError::ArchiveDamaged,
                          "Recipe archive could not be unpacked: " + std::string(ToString(result)));
                 } else if (!fs::is_regular_file(IndexPath(), ec)) {
                     cache_.SaveCached(false, "");
-                    Fail(LoaderError::UnpackFailed, "Recipe archive has no index: " + IndexPath().string());
+                    Fail(LoaderError::ArchiveDamaged, "Recipe archive has no index: " + IndexPath().string());
                 } else {
                     cache_.SaveCached(true, stamp_);
                     StartIndexLoad(now);
@@ -241,6 +267,7 @@ void RecipeStore::Tick(double now) {
     }
 }
 
+// == After the index: preload, hand-off, delete ==
 void RecipeStore::FinishIndexLoad(double now) {
     if (!parsedIndex_) {
         const std::string why = indexError_;
@@ -254,7 +281,12 @@ void RecipeStore::FinishIndexLoad(double now) {
             return;
         }
         cache_.SaveCached(false, "");
-        Fail(LoaderError::IndexFailed, "Recipe index could not be loaded: " + why);
+        // Freshly unpacked and checked against the archive's checksums: the package's own index is
+        // bad unless the file could not even be read back.
+        std::error_code ec;
+        const bool readable = fs::is_regular_file(IndexPath(), ec) && std::ifstream(IndexPath()).good();
+        Fail(readable ? LoaderError::ArchiveDamaged : LoaderError::IndexFailed,
+             "Recipe index could not be loaded: " + why);
         return;
     }
     index_ = std::move(parsedIndex_);
@@ -290,6 +322,7 @@ void RecipeStore::AfterLoaded(double now) {
     if (translator_.exists && translator_.exists() && translator_.init)
         translator_.init();
     DeleteZipFile();
+    repairFromPackage_.store(!unpackedThisStart_, std::memory_order_relaxed);
     StartBackgroundLoop();
     Log::Info("Loading all complete: " + Seconds(now - startTime_));
 }
@@ -307,6 +340,7 @@ void RecipeStore::DeleteZipFile() {
     }
 }
 
+// == Background loop and chunk reads ==
 void RecipeStore::StartBackgroundLoop() {
     if (cts_.stop_requested())
         return;
@@ -350,18 +384,37 @@ bool RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
         readOrder_.push_back(n);
     }
     const std::string name = ChunkTable::Name(n);
-    const fs::path path = settings_.persistentFolder / "data" / "chunks" / (name + ".json");
-    std::error_code ec;
+    const std::string entry = "data/chunks/" + name + ".json";
+    const fs::path path = settings_.persistentFolder / entry;
     std::string error;
-    if (!fs::exists(path, ec)) {
-        error = name + " does not exist";
-    } else if (const auto text = json::PaddedText::ReadFile(path); !text) {
-        error = name + " could not be read";
-    } else if (auto chunk = Chunk::Parse(*text, reader, &error)) {
-        chunks_->Publish(n, std::make_unique<const Chunk>(std::move(*chunk)));
-        return true;
-    } else {
-        error = name + " is damaged: " + error;
+    for (bool repaired = false;; repaired = true) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            // Not every chunk number has a file: no recipe may fall into it.
+            error = name + " does not exist";
+            break;
+        }
+        if (const auto text = json::PaddedText::ReadFile(path); !text) {
+            error = name + " could not be read";
+        } else if (auto chunk = Chunk::Parse(*text, reader, &error)) {
+            chunks_->Publish(n, std::make_unique<const Chunk>(std::move(*chunk)));
+            if (repaired)
+                Log::Info("Recipe chunk unpacked again: " + name);
+            return true;
+        } else {
+            error = name + " is damaged: " + error;
+        }
+        // A cached file that went bad is unpacked once more from the package, like a damaged index;
+        // one unpacked from the package this very start would only come out the same.
+        if (repaired || !repairFromPackage_.load(std::memory_order_relaxed))
+            break;
+        Log::Error("Recipe chunk could not be loaded, unpacking it again: " + error);
+        const ExtractResult result =
+            ExtractEntries(settings_.packageArchive, settings_.persistentFolder, {entry});
+        if (result != ExtractResult::Ok) {
+            error = name + " could not be unpacked again: " + std::string(ToString(result));
+            break;
+        }
     }
     // A lost chunk costs only its own recipes: later chunks still load and its look-ups miss.
     chunks_->MarkFailed(n);
@@ -369,6 +422,7 @@ bool RecipeStore::LoadChunk(std::int32_t n, json::Reader& reader) {
     return false;
 }
 
+// == Look-ups and crafting tree ==
 void RecipeStore::AddOrder(std::int32_t chunk) {
     if (!chunks_ || !chunks_->InRange(chunk))
         return;

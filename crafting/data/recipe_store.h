@@ -46,7 +46,17 @@ struct RecipeStoreSettings {
 };
 
 enum class LoaderStatus { Idle, Copying, Unpacking, Loading, Loaded, Failed };
-enum class LoaderError { None, CopyFailed, UnpackFailed, IndexFailed };
+// What stopped the load, by cause: the player is told to free space only where space can be the
+// cause, and to reinstall where the package's own archive is missing or damaged.
+enum class LoaderError {
+    None,
+    ArchiveMissing,  // the package has no archive
+    ArchiveDamaged,  // the package's archive is damaged or hostile, or its index is unreadable
+    NoSpace,         // the copy or the unpacked files did not fit on the disk
+    CopyFailed,      // the copy could not be written
+    UnpackFailed,    // the unpacked files could not be written
+    IndexFailed,     // the unpacked index could not be read
+};
 
 // A pair's result: found, no result (also when its chunk could not be read), or not yet known
 // because its chunk is still on the way (ask again next frame).
@@ -160,6 +170,8 @@ private:
     std::jthread worker_;
     std::atomic<bool> copyComplete_{false};
     std::atomic<bool> copyFailed_{false};
+    std::atomic<bool> copyMissing_{false};
+    std::atomic<bool> copyNoSpace_{false};
     std::string copyError_;
     std::atomic<int> fileProgress_{0};
     std::atomic<int> fileTotal_{0};
@@ -180,6 +192,7 @@ private:
     ConcurrentQueue<std::string> logQueue_;
     std::stop_source cts_;
     std::atomic<bool> loopRunning_{false};
+    std::atomic<bool> repairFromPackage_{false};  // the chunk files came from an earlier start
     mutable std::mutex readOrderMutex_;
     std::vector<std::int32_t> readOrder_;
 

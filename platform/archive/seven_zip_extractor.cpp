@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/archive/folder_writer.h"
 #include "platform/archive/seven_zip_layout.h"
 #include "platform/core/log.h"
 
@@ -22,11 +23,7 @@ namespace {
 struct ReadFree {
     void operator()(archive* a) const { archive_read_free(a); }
 };
-struct WriteFree {
-    void operator()(archive* a) const { archive_write_free(a); }
-};
 using ReadHandle = std::unique_ptr<archive, ReadFree>;
-using WriteHandle = std::unique_ptr<archive, WriteFree>;
 
 // libarchive turns the archive's UTF-16 names into the thread's locale; under the "C" locale an
 // emoji name would be lost, so readers switch their own thread to UTF-8 while they work.
@@ -85,20 +82,27 @@ struct Shared {
     std::atomic<int>& progress;
     std::stop_token stop;
     std::atomic<bool> failed{false};
+    const std::vector<std::string>* only = nullptr;  // when set, the names to write
+    std::atomic<std::size_t> written{0};             // entries written, by every range
 };
 
 // Writes entries [begin, end) in archive order; earlier entries are skipped without decoding.
+// Files are written by our own writer, not libarchive's disk writer: that one sets the process
+// umask to 0 and back for every entry, which parallel ranges would race on.
 ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
     Utf8ThreadLocale locale;
     ReadHandle in = OpenArchive(shared.archive);
     if (!in)
         return ExtractResult::OpenFailed;
-    WriteHandle out(archive_write_disk_new());
-    archive_write_disk_set_standard_lookup(out.get());
-    // The folder is absolute, so the no-absolute-path check runs on the archive's own names
-    // below, before they are joined to it; the disk writer keeps the other two checks.
-    archive_write_disk_set_options(out.get(),
-                                   ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    FolderWriter out(shared.folder);
+    if (!out.ok()) {
+        Log::Error("Unpack folder could not be opened: " + shared.folder.string());
+        return ExtractResult::WriteFailed;
+    }
+    auto writeFailed = [](const FolderError& error, const std::string& name = {}) {
+        Log::Error("Archive entry could not be written: " + (name.empty() ? "" : name + ": ") + error.text);
+        return error.NoSpace() ? ExtractResult::NoSpace : ExtractResult::WriteFailed;
+    };
 
     archive_entry* entry = nullptr;
     for (std::size_t index = 0; index < end; ++index) {
@@ -121,6 +125,8 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
         if (!rawName)
             rawName = archive_entry_pathname(entry);
         const std::string name = rawName ? rawName : "";
+        if (shared.only && std::find(shared.only->begin(), shared.only->end(), name) == shared.only->end())
+            continue;
         if (!IsInsideName(name)) {
             Log::Error("Archive entry refused, it leaves the data folder: " + name);
             return ExtractResult::UnsafeEntry;
@@ -132,24 +138,33 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
             Log::Error("Archive link refused, it points out of the data folder: " + name);
             return ExtractResult::UnsafeEntry;
         }
-        if (const char* hardlink = archive_entry_hardlink(entry)) {
-            if (!IsInsideName(hardlink)) {
-                Log::Error("Archive link refused, it points out of the data folder: " + name);
-                return ExtractResult::UnsafeEntry;
-            }
-            archive_entry_copy_hardlink(entry, (shared.folder / hardlink).c_str());
+        const char* hardlink = archive_entry_hardlink_utf8(entry);
+        if (!hardlink)
+            hardlink = archive_entry_hardlink(entry);
+        if (hardlink && !IsInsideName(hardlink)) {
+            Log::Error("Archive link refused, it points out of the data folder: " + name);
+            return ExtractResult::UnsafeEntry;
         }
-        archive_entry_copy_pathname(entry, (shared.folder / name).c_str());
 
-        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN) {
-            Log::Error(std::string("Archive entry could not be written: ") + archive_error_string(out.get()));
-            return ExtractResult::WriteFailed;
-        }
-        if (archive_entry_size(entry) > 0) {
+        FolderError error;
+        const auto type = archive_entry_filetype(entry);
+        if (hardlink) {
+            if (!out.MakeHardlink(name, hardlink, error))
+                return writeFailed(error);
+        } else if (target) {
+            if (!out.MakeSymlink(name, target, error))
+                return writeFailed(error);
+        } else if (type == AE_IFDIR) {
+            if (!out.MakeFolder(name, error))
+                return writeFailed(error);
+        } else if (type == AE_IFREG) {
+            FolderFile file = out.CreateFile(name, error);
+            if (!file)
+                return writeFailed(error);
             const void* block = nullptr;
             size_t size = 0;
             la_int64_t offset = 0;
-            for (;;) {
+            while (archive_entry_size(entry) > 0) {
                 const int rd = archive_read_data_block(in.get(), &block, &size, &offset);
                 if (rd == ARCHIVE_EOF)
                     break;
@@ -158,19 +173,19 @@ ExtractResult ExtractRange(Shared& shared, std::size_t begin, std::size_t end) {
                                archive_error_string(in.get()));
                     return ExtractResult::Damaged;
                 }
-                if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN) {
-                    Log::Error(std::string("Archive data could not be written: ") +
-                               archive_error_string(out.get()));
-                    return ExtractResult::WriteFailed;
-                }
+                if (!file.Write(block, size, offset, error))
+                    return writeFailed(error, name);
             }
-        }
-        if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN) {
-            Log::Error(std::string("Archive entry could not be finished: ") +
-                       archive_error_string(out.get()));
-            return ExtractResult::WriteFailed;
+            const la_int64_t length = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+            if (!file.Finish(length, error))
+                return writeFailed(error, name);
+        } else {
+            // Devices, pipes and sockets have no place in a data folder.
+            Log::Error("Archive entry refused, it is not a file, folder or link: " + name);
+            return ExtractResult::UnsafeEntry;
         }
         shared.progress.fetch_add(1, std::memory_order_relaxed);
+        shared.written.fetch_add(1, std::memory_order_relaxed);
     }
     return ExtractResult::Ok;
 }
@@ -255,6 +270,10 @@ std::string_view ToString(ExtractResult result) {
             return "file could not be written";
         case ExtractResult::Stopped:
             return "stopped";
+        case ExtractResult::Missing:
+            return "entry is not in the archive";
+        case ExtractResult::NoSpace:
+            return "no space left on the disk";
     }
     return "unknown";
 }
@@ -262,6 +281,29 @@ std::string_view ToString(ExtractResult result) {
 int CountArchiveEntries(const fs::path& archive) {
     const auto list = ListEntries(archive);
     return list ? static_cast<int>(list->hasData.size()) : -1;
+}
+
+ExtractResult ExtractEntries(const fs::path& archive, const fs::path& folder,
+                             const std::vector<std::string>& names) {
+    const auto list = ListEntries(archive);
+    if (!list) {
+        Log::Error("Archive could not be opened: " + archive.string());
+        return ExtractResult::OpenFailed;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    if (ec) {
+        Log::Error("Unpack folder could not be made: " + folder.string());
+        return ExtractResult::WriteFailed;
+    }
+    std::atomic<int> progress{0};
+    Shared shared{archive, root, progress, {}};
+    shared.only = &names;
+    const ExtractResult result = ExtractRange(shared, 0, list->hasData.size());
+    if (result == ExtractResult::Ok && shared.written.load() < names.size())
+        return ExtractResult::Missing;
+    return result;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <filesystem>
 #include <stop_token>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace el {
 
@@ -15,6 +17,8 @@ enum class ExtractResult : int {
     UnsafeEntry = 4,
     WriteFailed = 5,
     Stopped = 6,
+    Missing = 7,  // an entry asked for by name is not in the archive
+    NoSpace = 8,  // the disk (or the quota) is full
 };
 
 std::string_view ToString(ExtractResult result);
@@ -32,5 +36,9 @@ int CountArchiveEntries(const std::filesystem::path& archive);
 // Adds one to progress for each entry written. The folder is created when missing.
 ExtractResult ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
                              std::atomic<int>& progress, const ExtractOptions& options = {});
+
+// Writes only the named entries (archive paths), on the calling thread; the rest are skipped.
+ExtractResult ExtractEntries(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                             const std::vector<std::string>& names);
 
 }  // namespace el

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/archive/seven_zip_layout.h"
+#include "platform/core/utf8.h"
 
 namespace el {
 namespace fs = std::filesystem;
@@ -42,24 +43,15 @@ void PutBits(Bytes& out, const std::vector<bool>& bits) {
         out.push_back(byte);
 }
 
-// UTF-8 to UTF-16LE; bytes that are not valid UTF-8 pass through as single code units.
+// UTF-8 to UTF-16LE; a byte that is not valid UTF-8 passes through as a single code unit.
 void PutName(Bytes& out, std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        std::uint32_t cp = c;
-        std::size_t len = 1;
-        if (c >= 0xF0 && i + 3 < name.size()) {
-            cp = ((c & 0x07u) << 18) | ((name[i + 1] & 0x3Fu) << 12) | ((name[i + 2] & 0x3Fu) << 6) |
-                 (name[i + 3] & 0x3Fu);
-            len = 4;
-        } else if (c >= 0xE0 && i + 2 < name.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((name[i + 1] & 0x3Fu) << 6) | (name[i + 2] & 0x3Fu);
-            len = 3;
-        } else if (c >= 0xC0 && i + 1 < name.size()) {
-            cp = ((c & 0x1Fu) << 6) | (name[i + 1] & 0x3Fu);
-            len = 2;
-        }
+        char32_t decoded;
+        const std::size_t len = utf8::DecodeOne(name.substr(i), decoded);
+        std::uint32_t cp = decoded;
+        if (len == 1 && static_cast<unsigned char>(name[i]) >= 0x80)
+            cp = static_cast<unsigned char>(name[i]);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             PutLe(out, 0xD800 + (cp >> 10), 2);

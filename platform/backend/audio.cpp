@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/backend/internal/alsa_messages.h"
 #include "platform/backend/internal/sdl_core.h"
 #include "platform/core/log.h"
 
@@ -36,6 +37,7 @@ bool OpenMixer() {
 }  // namespace
 
 struct AudioState {
+    AlsaMessages alsa;  // first, so it outlives the mixer
     std::filesystem::path folder;
     bool open = false;
     std::string driver = "none";
@@ -86,6 +88,7 @@ Audio::Audio(std::filesystem::path folder) : state_(std::make_unique<internal::A
         if (!ok)
             Log::Error("Silent audio could not start either, sounds are skipped: " + internal::SdlError());
     }
+    state_->alsa.Opened();
     state_->open = ok;
     if (ok) {
         const char* d = SDL_GetCurrentAudioDriver();

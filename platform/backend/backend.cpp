@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/backend/internal/state.h"
 #include "platform/core/log.h"
@@ -29,6 +30,16 @@ struct SdlSession {
 };
 
 }  // namespace internal
+
+namespace {
+
+// SDL's drivers that draw into memory only: a window asked for on them would never be seen.
+bool IsInvisibleVideoDriver(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy";
+}
+
+}  // namespace
 
 std::filesystem::path BackendOptions::DefaultPackageRoot() {
     if (const char* p = std::getenv("EL_PACKAGE_DIR"); p && *p)
@@ -67,6 +78,13 @@ std::unique_ptr<Backend> Backend::Create(const BackendOptions& options) {
         return nullptr;
     }
     b->session_->video = true;
+    // With no display SDL settles for a driver that shows nothing; a game nobody can see must not
+    // run on as if it had a window.
+    if (!options.window.headless && IsInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+        Log::Error(std::string("No display to open the window on (video driver: ") +
+                   SDL_GetCurrentVideoDriver() + "); run with --headless to play without a window");
+        return nullptr;
+    }
     b->session_->image = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     b->session_->ttf = TTF_Init() == 0;
     if (!b->session_->ttf)

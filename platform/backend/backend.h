@@ -32,7 +32,8 @@ struct SdlSession;
 
 class Backend {
 public:
-    // Null, after an error log line, when the video system or the window can't start.
+    // Null, after an error log line, when the video system or the window can't start, and when
+    // a window is asked for but there is no display to show it on.
     static std::unique_ptr<Backend> Create(const BackendOptions& options = {});
     // Headless at the given size: what tests and --headless runs use.
     static std::unique_ptr<Backend> CreateHeadless(int width, int height,

@@ -1,3 +1,7 @@
+// Sections, each marked "// == Name ==":
+//   Conversions; Construction; Draw helpers: clips, visibility, blending, meshes; Frames and fills;
+//   Textures and stretched copies; Nine-slice and meshes; Clips; Render targets; Masks and pixel reads;
+//   Present and stats.
 #include "platform/backend/renderer.h"
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 namespace el::backend {
 namespace {
 
+// == Conversions ==
 SDL_BlendMode ToSdl(BlendMode mode) {
     switch (mode) {
         case BlendMode::None:
@@ -90,6 +95,7 @@ struct Rotation {
 
 }  // namespace
 
+// == Construction ==
 Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std::move(state)) {
     state_->levels.assign(1, internal::TargetLevel{});
     internal::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -117,6 +123,7 @@ Renderer::~Renderer() = default;
 
 namespace {
 
+// == Draw helpers: clips, visibility, blending, meshes ==
 SDL_Renderer* R(const internal::RendererState& s) {
     return s.window->renderer();
 }
@@ -208,6 +215,7 @@ void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex
 
 }  // namespace
 
+// == Frames and fills ==
 Vec2 Renderer::outputSize() const {
     SDL_Rect r = OutputRect(*state_);
     return {static_cast<float>(r.w), static_cast<float>(r.h)};
@@ -264,6 +272,7 @@ void Renderer::FillRect(const RectF& rect, Color color, const DrawOptions& optio
     Geometry(*state_, nullptr, v, kQuad, ToSdl(options.blend));
 }
 
+// == Textures and stretched copies ==
 void Renderer::DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options) {
     DrawTexture(texture, RectF{}, dst, options);
 }
@@ -352,6 +361,7 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
     ++state_->stats.drawCalls;
 }
 
+// == Nine-slice and meshes ==
 void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const NineSlice& slice,
                              const RectF& dst, const DrawOptions& options) {
     SDL_Texture* t = internal::Sdl(texture);
@@ -461,6 +471,7 @@ void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vert
     Geometry(*state_, t, vertices, indices, ToSdl(blend));
 }
 
+// == Clips ==
 void Renderer::PushClip(const RectF& rect) {
     auto& level = Top(*state_);
     SDL_Rect r = ToSdl(rect.Snapped());
@@ -490,6 +501,7 @@ std::optional<RectF> Renderer::currentClip() const {
                  static_cast<float>(c.h)};
 }
 
+// == Render targets ==
 RenderTarget Renderer::CreateRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("Render target size is not positive: " + std::to_string(width) + "x" +
@@ -541,6 +553,7 @@ void Renderer::PopTarget() {
 
 namespace {
 
+// == Masks and pixel reads ==
 std::vector<Uint32> ReadArgb(internal::RendererState& s, const SDL_Rect& r) {
     std::vector<Uint32> px(static_cast<std::size_t>(r.w) * r.h);
     if (SDL_RenderReadPixels(R(s), &r, SDL_PIXELFORMAT_ARGB8888, px.data(), r.w * 4) != 0)
@@ -648,6 +661,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path) const {
     return ReadPixels().SavePng(path);
 }
 
+// == Present and stats ==
 void Renderer::Present() {
     if (state_->levels.size() > 1) {
         Log::Warning("Render targets were left pushed at present: " +

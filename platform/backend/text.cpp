@@ -1,3 +1,6 @@
+// Sections, each marked "// == Name ==":
+//   Font files; Layout pieces; Font store: opening and choosing faces; Layout: words, spaces and wrapping;
+//   Emoji strikes; Composing a block; Text renderer.
 #include "platform/backend/text.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -14,6 +17,7 @@
 
 namespace el::backend {
 
+// == Font files ==
 std::vector<std::filesystem::path> FontOptions::DefaultFallbacks() {
     static const char* kCandidates[] = {
         "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
@@ -38,6 +42,7 @@ std::vector<std::filesystem::path> FontOptions::DefaultFallbacks() {
 namespace internal {
 namespace {
 
+// == Layout pieces ==
 constexpr int kEmojiFace = -1;
 // Noto Color Emoji has one bitmap strike; any size opens it (136x128 per emoji).
 constexpr int kEmojiOpenSize = 109;
@@ -82,6 +87,7 @@ std::string Sanitize(std::string_view text) {
 
 }  // namespace
 
+// == Font store: opening and choosing faces ==
 struct FontStore {
     FontOptions options;
     std::vector<std::filesystem::path> faces;  // 0..3 the text font's styles, then fallbacks
@@ -89,6 +95,9 @@ struct FontStore {
     FontPtr emoji;
     int emojiHeight = 128;
     bool ready = false;
+    // The face texts are measured and drawn with when their style's own face is missing: the
+    // regular face, or the first of bold, italic, the script fonts and the emoji font that opens.
+    int baseFace = 0;
     Lru<long long, FontPtr> fonts{48};  // key: face, size and synthesised style
     Lru<std::string, SurfacePtr> strikes{128};
     Lru<std::string, SurfacePtr> scaledEmoji{256};
@@ -103,9 +112,7 @@ struct FontStore {
         faces.insert(faces.end(), options.fallbacks.begin(), options.fallbacks.end());
         probes.resize(faces.size());
         probes[0].reset(TTF_OpenFont(options.regular.string().c_str(), 16));
-        ready = probes[0] != nullptr;
-        if (!ready)
-            Log::Error("Text font could not be opened: " + options.regular.string() + ": " + SdlError());
+        const std::string regularError = probes[0] ? "" : SdlError();
         for (std::size_t i = 1; i < faces.size(); ++i) {
             std::error_code ec;
             if (std::filesystem::exists(faces[i], ec))
@@ -116,16 +123,40 @@ struct FontStore {
             emojiHeight = std::max(1, TTF_FontHeight(emoji.get()));
         else
             Log::Warning("Emoji font could not be opened, emoji draw as text: " + options.emoji.string());
+        ChooseBaseFace(regularError);
+    }
+
+    // Without the regular face every text would vanish; any face that opened carries them instead.
+    void ChooseBaseFace(const std::string& regularError) {
+        ready = true;
+        if (probes[0])
+            return;
+        const std::string missing =
+            "Text font could not be opened: " + options.regular.string() + ": " + regularError;
+        for (std::size_t i = 1; i < probes.size(); ++i) {
+            if (probes[i]) {
+                baseFace = static_cast<int>(i);
+                Log::Error(missing + "; texts use " + faces[i].string());
+                return;
+            }
+        }
+        if (emoji) {
+            baseFace = kEmojiFace;
+            Log::Error(missing + "; only the emoji font is left, texts show what it holds");
+            return;
+        }
+        ready = false;
+        Log::Error(missing + "; no other font opened either, texts draw nothing");
     }
 
     bool HasFace(int face) const {
         return face >= 0 && face < static_cast<int>(probes.size()) && probes[face] != nullptr;
     }
 
-    // The face for a style, falling back to the regular face (styled by FreeType) when missing.
+    // The face for a style, falling back to the base face (styled by FreeType) when missing.
     int StyleFace(const TextStyle& style) const {
         int face = (style.bold ? 1 : 0) + (style.italic ? 2 : 0);
-        return HasFace(face) ? face : 0;
+        return HasFace(face) ? face : baseFace;
     }
 
     TTF_Font* Font(int face, const TextStyle& style) {
@@ -154,6 +185,8 @@ struct FontStore {
             return primary;
         if (c.emoji && emoji && TTF_GlyphIsProvided32(emoji.get(), cp))
             return kEmojiFace;
+        if (primary == kEmojiFace)
+            return primary;
         if (TTF_GlyphIsProvided32(probes[primary].get(), cp))
             return primary;
         for (std::size_t i = 4; i < probes.size(); ++i)
@@ -199,6 +232,7 @@ struct FontStore {
     SDL_Surface* ScaledEmoji(const std::string& cluster, float scale);
 };
 
+// == Layout: words, spaces and wrapping ==
 Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap) {
     Block block;
     const int primary = StyleFace(style);
@@ -206,9 +240,19 @@ Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap
     std::string text = Sanitize(raw);
     if (!font || text.empty())
         return block;
-    block.fontHeight = TTF_FontHeight(font);
-    block.ascent = TTF_FontAscent(font);
-    block.advance = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
+    if (primary == kEmojiFace) {
+        // The emoji font has one fixed strike: lines take the text size, as the text font would give.
+        const int size = std::clamp(style.size, 1, 1000);
+        block.fontHeight =
+            std::max(1, static_cast<int>(std::lround(size * emojiHeight / double(kEmojiOpenSize))));
+        block.ascent = block.fontHeight * 4 / 5;
+        block.advance = std::max(1, static_cast<int>(std::lround(block.fontHeight * style.lineSpacing)));
+    } else {
+        block.fontHeight = TTF_FontHeight(font);
+        block.ascent = TTF_FontAscent(font);
+        block.advance =
+            std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
+    }
     block.emojiScale = static_cast<float>(block.fontHeight) / emojiHeight;
     const float spaceWidth = Width(primary, " ", style, 1);
 
@@ -319,6 +363,7 @@ Block FontStore::Layout(std::string_view raw, const TextStyle& style, float wrap
     return block;
 }
 
+// == Emoji strikes ==
 SDL_Surface* FontStore::Strike(const std::string& cluster) {
     if (SurfacePtr* s = strikes.Find(cluster))
         return s->get();
@@ -346,6 +391,7 @@ SDL_Surface* FontStore::ScaledEmoji(const std::string& cluster, float scale) {
     return raw;
 }
 
+// == Composing a block ==
 SurfacePtr FontStore::Compose(const Block& block, const TextStyle& style, Color color, TextAlign align) {
     int width = std::max(1, static_cast<int>(block.width));
     int height = std::max(1, static_cast<int>(std::ceil(block.height)));
@@ -386,6 +432,7 @@ SurfacePtr FontStore::Compose(const Block& block, const TextStyle& style, Color 
 
 }  // namespace internal
 
+// == Text renderer ==
 TextRenderer::TextRenderer(std::shared_ptr<internal::WindowState> window, FontOptions options)
     : window_(std::move(window)), fonts_(std::make_unique<internal::FontStore>(std::move(options))) {}
 
@@ -433,7 +480,11 @@ std::vector<std::string> TextRenderer::WrapLines(std::string_view text, const Te
 }
 
 float TextRenderer::LineHeight(const TextStyle& style) {
-    TTF_Font* f = fonts_->ready ? fonts_->Font(fonts_->StyleFace(style), style) : nullptr;
+    if (!fonts_->ready)
+        return 0;
+    if (fonts_->StyleFace(style) == internal::kEmojiFace)
+        return static_cast<float>(fonts_->Layout("M", style, 0).fontHeight);
+    TTF_Font* f = fonts_->Font(fonts_->StyleFace(style), style);
     return f ? static_cast<float>(TTF_FontHeight(f)) : 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// UTF-8 decoding and user-perceived characters (grapheme clusters). An emoji sequence such as a
-// family joined by zero-width joiners, a flag, a keycap or a skin-toned hand is one cluster and
-// must be drawn by one call into the emoji font, or it falls apart into pieces.
+// User-perceived characters (grapheme clusters), as ICU's character break iterator finds them.
+// An emoji sequence such as a family joined by zero-width joiners, a flag, a keycap or a
+// skin-toned hand is one cluster and must be drawn by one call into the emoji font, or it falls
+// apart into pieces; a Hangul, Indic, Thai or Khmer syllable is one cluster and a backspace takes
+// it whole.
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,7 @@ struct TextCluster {
     bool space = false;      // a plain space or tab, where lines may wrap
 };
 
-// Decodes UTF-8; malformed bytes become U+FFFD one byte at a time, so nothing is dropped silently.
-std::u32string DecodeUtf8(std::string_view text);
-void AppendUtf8(std::string& out, char32_t cp);
-// Length of the UTF-8 sequence at the start of `text` (1 for a malformed byte), and its code point.
-std::size_t DecodeOne(std::string_view text, char32_t& cp);
-
+// Malformed UTF-8 splits like U+FFFD; offsets always point into `text` as given.
 std::vector<TextCluster> SplitClusters(std::string_view text);
 
 bool IsEmojiPresentation(char32_t cp);

@@ -1,3 +1,7 @@
+// Sections, each marked "// == Name ==":
+//   Requests; Curl handles and text helpers; Transfer callbacks: body, headers, progress;
+//   Errors and responses; Worker thread; Worker: starting a transfer;
+//   Worker: finishing and delivering a transfer; Client requests; Form encoding.
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
@@ -16,6 +20,7 @@
 
 namespace el {
 
+// == Requests ==
 struct HttpClient::Request {
     enum class Kind { Memory, Json, Download };
     Kind kind = Kind::Memory;
@@ -33,6 +38,7 @@ namespace {
 
 constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 
+// == Curl handles and text helpers ==
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -75,6 +81,7 @@ bool IsTransportFailure(HttpError error) {
     return error == HttpError::Network || error == HttpError::Timeout || error == HttpError::Status;
 }
 
+// == Transfer callbacks: body, headers, progress ==
 // One transfer while it runs on the worker.
 struct Active {
     std::unique_ptr<HttpClient::Request> request;
@@ -179,6 +186,7 @@ std::string CurlMessage(CURLcode code) {
 
 }  // namespace
 
+// == Errors and responses ==
 std::string_view HttpErrorName(HttpError error) {
     switch (error) {
         case HttpError::None:
@@ -208,6 +216,7 @@ std::string_view HttpResponse::Header(std::string_view name) const {
     return it == headers.end() ? std::string_view{} : std::string_view(it->second);
 }
 
+// == Worker thread ==
 class HttpClient::Worker {
 public:
     explicit Worker(MainThreadQueue& queue)
@@ -263,6 +272,7 @@ private:
         incoming_.clear();
     }
 
+    // == Worker: starting a transfer ==
     void Begin(std::unique_ptr<Request> request) {
         if (Abandoned(*request))
             return;
@@ -358,6 +368,7 @@ private:
         });
     }
 
+    // == Worker: finishing and delivering a transfer ==
     void Finish(CURL* easy, CURLcode code) {
         auto it = std::find_if(active_.begin(), active_.end(), [easy](const std::unique_ptr<Active>& active) {
             return active->easy.get() == easy;
@@ -496,6 +507,7 @@ private:
     std::jthread thread_;
 };
 
+// == Client requests ==
 HttpClient::HttpClient(MainThreadQueue& queue) {
     InitCurlOnce();
     worker_ = std::make_unique<Worker>(queue);
@@ -562,6 +574,7 @@ HttpTransfer HttpClient::PostJson(std::string url, const nlohmann::json& body, H
     return Start(std::move(request), std::move(done), nullptr);
 }
 
+// == Form encoding ==
 std::string HttpClient::EncodeForm(const HttpFields& fields) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     auto encode = [](std::string& out, std::string_view text) {

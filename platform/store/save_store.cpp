@@ -1,3 +1,6 @@
+// Sections, each marked "// == Name ==":
+//   SQL and binding; Opening: file, read-only, memory; Damage and failed saves; Reads and writes;
+//   Keeping damaged values aside; Checkpoints and reports.
 #include "platform/store/save_store.h"
 
 #include <sqlite3.h>
@@ -13,6 +16,7 @@
 namespace el {
 namespace {
 
+// == SQL and binding ==
 constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
 
 constexpr const char* kCreateTable =
@@ -80,6 +84,7 @@ struct SaveStore::Statements {
     SqliteStatement exists;
 };
 
+// == Opening: file, read-only, memory ==
 std::unique_ptr<SaveStore> SaveStore::Open(const std::filesystem::path& path, SaveStoreOptions options) {
     return std::make_unique<SaveStore>(path, options);
 }
@@ -100,6 +105,7 @@ void SaveStore::CloseDatabase() {
     statements_.reset();
     connection_.reset();
     persistent_ = false;
+    readOnly_ = false;
 }
 
 SaveStore::OpenOutcome SaveStore::OpenFile(std::string& error) {
@@ -170,6 +176,44 @@ SaveStore::OpenOutcome SaveStore::OpenFile(std::string& error) {
     return OpenOutcome::Ready;
 }
 
+bool SaveStore::OpenReadOnly(std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        error = "no file to read";
+        return false;
+    }
+    // The log may hold the last saves; skipping it (immutable) is only right when there is none.
+    const auto walPath = std::filesystem::path(path_).concat("-wal");
+    const bool hasLog = std::filesystem::exists(walPath, ec) && std::filesystem::file_size(walPath, ec) > 0;
+    for (const bool immutable : {false, true}) {
+        if (immutable && hasLog)
+            break;
+        CloseDatabase();
+        connection_ = std::make_unique<SqliteConnection>();
+        auto& db = *connection_;
+        auto statements = std::make_unique<Statements>();
+        std::string check;
+        int rc = db.OpenReadOnly(path_, immutable);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db.Handle(), 2000);
+            rc = db.QueryText("PRAGMA quick_check(1)", check);
+        }
+        if (rc == SQLITE_OK && check == "ok" && db.Prepare(kSelect, statements->select) == SQLITE_OK &&
+            db.Prepare(kUpsert, statements->upsert) == SQLITE_OK &&
+            db.Prepare(kDelete, statements->remove) == SQLITE_OK &&
+            db.Prepare(kExists, statements->exists) == SQLITE_OK) {
+            statements_ = std::move(statements);
+            persistent_ = true;
+            readOnly_ = true;
+            return true;
+        }
+        error = rc != SQLITE_OK ? (db.IsOpen() ? db.ErrorMessage() : ResultCodeText(rc))
+                                : (check != "ok" ? check : db.ErrorMessage());
+    }
+    CloseDatabase();
+    return false;
+}
+
 void SaveStore::OpenMemory() {
     CloseDatabase();
     connection_ = std::make_unique<SqliteConnection>();
@@ -197,14 +241,25 @@ void SaveStore::OpenOrRecover() {
         case OpenOutcome::Damaged:
             Recover(error);
             return;
-        case OpenOutcome::Unavailable:
+        case OpenOutcome::Unavailable: {
+            // The player's record must still show, and the file must not be touched.
+            std::string readError;
+            if (OpenReadOnly(readError)) {
+                Log::Error(
+                    "Save database could not open for writing, it is read only this run and "
+                    "progress is not saved: " +
+                    path_.string() + " (" + error + ")");
+                return;
+            }
             Log::Error("Save database could not open, saves stay in memory this run: " + path_.string() +
                        " (" + error + ")");
             OpenMemory();
             return;
+        }
     }
 }
 
+// == Damage and failed saves ==
 void SaveStore::Recover(std::string_view reason) {
     Log::Error("Save database cannot be read: " + path_.string() + " (" + std::string(reason) + ")");
     CloseDatabase();
@@ -221,6 +276,19 @@ void SaveStore::Recover(std::string_view reason) {
     OpenMemory();
 }
 
+void SaveStore::SaveFailed(std::string_view what, std::string_view reason) {
+    // Said when saving stops working, not for every save after it.
+    if (!writesFailing_)
+        Log::Error("Progress is not being saved: " + std::string(what) + " (" + std::string(reason) + ")");
+    writesFailing_ = true;
+}
+
+void SaveStore::SaveLanded() {
+    if (writesFailing_)
+        Log::Info("Progress is being saved again");
+    writesFailing_ = false;
+}
+
 bool SaveStore::CheckDamage(int code, std::string_view what) {
     std::string message = connection_ ? connection_->ErrorMessage() : ResultCodeText(code);
     if (IsDamageCode(code) && persistent_) {
@@ -231,6 +299,7 @@ bool SaveStore::CheckDamage(int code, std::string_view what) {
     return false;
 }
 
+// == Reads and writes ==
 SaveStore::ReadOutcome SaveStore::Read(std::string_view key, SaveValueType& type, StoredCell& cell) {
     if (!statements_)
         return ReadOutcome::Absent;
@@ -252,6 +321,8 @@ SaveStore::ReadOutcome SaveStore::Read(std::string_view key, SaveValueType& type
 }
 
 bool SaveStore::Write(std::string_view key, SaveValueType type, const StoredCell& cell) {
+    if (readOnly_)
+        return false;  // said once when the store opened; the window says it too
     // One retry: a database found damaged mid-run is replaced by a fresh one, and the value goes there.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!statements_)
@@ -264,8 +335,15 @@ bool SaveStore::Write(std::string_view key, SaveValueType type, const StoredCell
             BindCell(use.Get(), 3, cell);
             rc = sqlite3_step(use.Get());
         }
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            SaveLanded();
             return true;
+        }
+        if (!IsDamageCode(rc)) {
+            SaveFailed("save of " + std::string(key),
+                       connection_ ? connection_->ErrorMessage() : ResultCodeText(rc));
+            return false;
+        }
         if (!CheckDamage(rc, "Save failed: " + std::string(key)))
             return false;
     }
@@ -273,6 +351,8 @@ bool SaveStore::Write(std::string_view key, SaveValueType type, const StoredCell
 }
 
 bool SaveStore::Delete(std::string_view key) {
+    if (readOnly_)
+        return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!statements_)
             return false;
@@ -306,6 +386,7 @@ bool SaveStore::Exists(std::string_view key) {
     return false;
 }
 
+// == Keeping damaged values aside ==
 std::optional<std::string> SaveStore::KeepAside(std::string_view key) {
     SaveValueType type{};
     StoredCell cell;
@@ -355,8 +436,9 @@ std::optional<std::string> SaveStore::KeepAside(std::string_view key) {
     return asideKey;
 }
 
+// == Checkpoints and reports ==
 bool SaveStore::Checkpoint() {
-    if (!connection_ || !persistent_)
+    if (!connection_ || !persistent_ || readOnly_)
         return false;
     int logFrames = 0;
     int copiedFrames = 0;

@@ -27,7 +27,9 @@ struct SaveStoreOptions {
 class SaveStore {
 public:
     // Never throws. A file that cannot be read is kept aside under a new name and a fresh store
-    // starts in its place; when no file can be used at all the store lives in memory for this run.
+    // starts in its place. A file that can be read but not written (a folder without write
+    // access, a full disk) is opened read-only: what it holds loads, saves fail and it is never
+    // changed. When no file can be used at all the store lives in memory for this run.
     static std::unique_ptr<SaveStore> Open(const std::filesystem::path& path, SaveStoreOptions options = {});
 
     SaveStore(const std::filesystem::path& path, SaveStoreOptions options);
@@ -62,8 +64,13 @@ public:
     std::uint64_t BackgroundCheckpoints() const;
 
     const std::filesystem::path& Path() const { return path_; }
-    // False when the store fell back to memory: nothing is written to disk this run.
-    bool IsPersistent() const { return persistent_; }
+    // False when the store fell back to memory or opened read-only: nothing is written to disk.
+    bool IsPersistent() const { return persistent_ && !readOnly_; }
+    // The file was opened read-only: its values load, saves fail.
+    bool IsReadOnly() const { return readOnly_; }
+    // Saves reach the disk: false in memory, read-only, or while saves fail (a full disk); true
+    // again after a save lands.
+    bool CanSave() const { return persistent_ && !readOnly_ && !writesFailing_; }
     // The last damaged database file moved aside by this store, or empty.
     const std::filesystem::path& KeptAsideFile() const { return keptAsideFile_; }
 
@@ -73,7 +80,11 @@ private:
     enum class ReadOutcome { Found, Absent, Damaged };
 
     OpenOutcome OpenFile(std::string& error);
+    bool OpenReadOnly(std::string& error);
     void OpenMemory();
+    // A save that did not land for a reason other than damage (read-only, disk full).
+    void SaveFailed(std::string_view what, std::string_view reason);
+    void SaveLanded();
     void OpenOrRecover();
     void CloseDatabase();
     // A damaged database found while running: keep it aside and continue on a fresh one.
@@ -88,6 +99,8 @@ private:
     std::filesystem::path path_;
     SaveStoreOptions options_;
     bool persistent_ = false;
+    bool readOnly_ = false;
+    bool writesFailing_ = false;
     std::filesystem::path keptAsideFile_;
     std::unique_ptr<SqliteConnection> connection_;
     std::unique_ptr<Statements> statements_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <utility>
 
 namespace el {
@@ -36,6 +37,29 @@ int SqliteConnection::Open(const std::filesystem::path& path, bool create) {
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_extended_result_codes(db_, 1);
+    return SQLITE_OK;
+}
+
+int SqliteConnection::OpenReadOnly(const std::filesystem::path& path, bool immutable) {
+    Close();
+    // A URI so the path needs escaping: only '%', '?' and '#' mean something in it.
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    uri += immutable ? "?immutable=1" : "?mode=ro";
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK)
         return rc;
     sqlite3_extended_result_codes(db_, 1);

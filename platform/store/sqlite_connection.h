@@ -52,6 +52,9 @@ public:
 
     // Opens a file (or ":memory:"); returns an SQLite result code.
     int Open(const std::filesystem::path& path, bool create);
+    // Read only. `immutable` also skips locks and the write-ahead log: only for a file with no
+    // log beside it, in a folder where a lock file cannot be made.
+    int OpenReadOnly(const std::filesystem::path& path, bool immutable);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
 

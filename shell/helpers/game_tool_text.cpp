@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace el::GameTool {
 namespace {
@@ -65,41 +66,6 @@ std::string OneDecimal(double value, double& rounded) {
     else
         std::snprintf(out, sizeof out, "%s%lld.%lld", rounded < 0 ? "-" : "", tenths / 10, tenths % 10);
     return out;
-}
-
-// Next code point of UTF-8 text; a byte that starts no valid sequence is U+FFFD and advances one.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    if (length == 1) {
-        ++i;
-        return lead;
-    }
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return U'\uFFFD';
-    }
-    char32_t cp = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return U'\uFFFD';
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF) {  // overlong or beyond Unicode
-        ++i;
-        return U'\uFFFD';
-    }
-    i += length;
-    return cp;
 }
 
 }  // namespace
@@ -197,7 +163,7 @@ std::string StringToUnicode(std::string_view input) {
     std::string out;
     std::size_t i = 0;
     while (i < input.size()) {
-        char32_t cp = NextCodePoint(input, i);
+        char32_t cp = utf8::Next(input, i);
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(cp));
         if (!out.empty())

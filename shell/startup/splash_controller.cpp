@@ -13,14 +13,21 @@ namespace {
 
 const char* FaultMessage(SplashDataSource::Fault fault) {
     switch (fault) {
+        case SplashDataSource::Fault::NoSpace:
+            return "The game data does not fit on your device. Please make sure it has some free space, "
+                   "then try again.";
         case SplashDataSource::Fault::Copy:
-            return "The game data could not be copied. Please make sure your device has some free "
-                   "space, then try again.";
+            return "The game data could not be copied: the game's data folder can't be written. Please "
+                   "check it, then try again.";
         case SplashDataSource::Fault::Unpack:
-            return "The game data could not be unpacked. Please make sure your device has some free "
-                   "space, then try again.";
+            return "The game data could not be unpacked: the game's data folder can't be written. "
+                   "Please check it, then try again.";
         case SplashDataSource::Fault::Index:
             return "The game data could not be read. Try again to prepare it afresh.";
+        case SplashDataSource::Fault::NoArchive:
+            return "The game data is missing from the installation. Please reinstall the game.";
+        case SplashDataSource::Fault::Damaged:
+            return "The game data in the installation is damaged. Please reinstall the game.";
         case SplashDataSource::Fault::Missing:
         case SplashDataSource::Fault::None:
             break;
@@ -34,6 +41,12 @@ const char* FaultName(SplashDataSource::Fault fault) {
             return "none";
         case SplashDataSource::Fault::Missing:
             return "missing";
+        case SplashDataSource::Fault::NoArchive:
+            return "no archive";
+        case SplashDataSource::Fault::Damaged:
+            return "damaged archive";
+        case SplashDataSource::Fault::NoSpace:
+            return "no space";
         case SplashDataSource::Fault::Copy:
             return "copy";
         case SplashDataSource::Fault::Unpack:

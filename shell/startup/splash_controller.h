@@ -19,7 +19,10 @@ class SceneLoadOperation;
 // What the splash reads of the recipe data store.
 class SplashDataSource {
 public:
-    enum class Fault { None, Missing, Copy, Unpack, Index };
+    // Missing: no data store at all; NoArchive: the package has no archive; Damaged: its archive
+    // is damaged or hostile; NoSpace: the disk is full; Copy, Unpack: writing failed otherwise (the
+    // data folder can't be written); Index: the unpacked index is unreadable.
+    enum class Fault { None, Missing, NoArchive, Damaged, NoSpace, Copy, Unpack, Index };
 
     virtual ~SplashDataSource() = default;
     virtual bool HasCachedData() const = 0;

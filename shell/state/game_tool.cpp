@@ -40,9 +40,13 @@ UserData LoadUserData(SaveStore& store) {
 }
 
 bool SaveUserData(SaveStore& store, const UserData& data) {
+    // Once saving has stopped working (read-only folder, full disk) the store and the window say
+    // so; a line for every change would bury the rest of the log.
+    const bool couldSave = store.CanSave();
     if (store.Save(kUserDataKey, data))
         return true;
-    Log::Error(std::string("Player record could not be saved: ") + kUserDataKey);
+    if (couldSave)
+        Log::Error(std::string("Player record could not be saved: ") + kUserDataKey);
     return false;
 }
 

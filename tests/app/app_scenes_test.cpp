@@ -26,10 +26,13 @@
 #include "shell/startup/firebase_manager.h"
 #include "shell/startup/splash_controller.h"
 #include "shell/state/game_manager.h"
+#include "shell/state/game_tool.h"
+#include "shell/state/save_notice.h"
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/scale_screen_controller.h"
 #include "tests/app/startup_support.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/unwritable_folder.h"
 #include "tests/support/word_translator.h"
 
 namespace el {
@@ -231,8 +234,8 @@ TEST_F(AppScenesTest, ADamagedArchiveWaitsInTheErrorPopupUntilTheRetryWorks) {
     run.Step(showing, 10);
     ASSERT_TRUE(showing());
     EXPECT_FALSE(run.InMain());
-    EXPECT_TRUE(
-        log.Contains("Recipe data could not be prepared, waiting for a retry: unpack", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Recipe data could not be prepared, waiting for a retry: damaged archive",
+                             LogLevel::Error));
     run.Step([] { return false; }, 2);
     EXPECT_FALSE(run.InMain());
 
@@ -282,6 +285,74 @@ TEST_F(AppScenesTest, F12OpensTheDebugPopupOverTheGame) {
     EXPECT_DOUBLE_EQ(run.engine().time().timeScale, 1);
 }
 #endif
+
+// A data folder the game may read but not write: the player's record shows, the window says that
+// progress can't be saved, and the file keeps the record as it was.
+TEST(AppScenesSaves, AnUnwritableSaveFolderShowsTheRecordAndSaysProgressCantBeSaved) {
+    test::TempFolder temp;
+    fs::create_directories(temp.Path() / "package/data");
+    test::WriteFixtureArchive(temp.Path() / "package/data/data.7z");
+    const fs::path saves = temp.Path() / "saves";
+    fs::create_directories(saves);
+    const fs::path file = saves / "save.db";
+    {
+        SaveStore seed(file, {});
+        UserData record;
+        record.currentCoin = 321;
+        record.unlockedElements.push_back("G");
+        ASSERT_TRUE(GameTool::SaveUserData(seed, record));
+    }
+    const std::string before = test::ReadFile(file);
+
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    {
+        test::UnwritableFolder unwritable(saves);
+        SaveStoreOptions options;
+        options.backgroundCheckpoint = false;
+        SaveStore store(file, options);
+        ASSERT_TRUE(store.IsReadOnly());
+        GameRun run(store, temp.Path());
+        run.Step([&] { return run.InMain(); }, 20);
+        ASSERT_TRUE(run.InMain());
+        GameManager* game = GameManager::Instance();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->userData.currentCoin, 321);
+        EXPECT_TRUE(game->userData.HasElement("G"));
+
+        auto* notice = run.engine().FindObjectOfType<SaveNotice>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsShowing());
+        ASSERT_TRUE(notice->banner);
+        EXPECT_TRUE(notice->banner->activeInHierarchy());
+        auto* text = notice->banner->GetComponentInChildren<ui::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->text().find("Progress can't be saved"), std::string::npos);
+
+        // Play goes on in memory; the file is not touched.
+        EXPECT_TRUE(game->AddCoin(14));
+        game->AddElement("H");
+        EXPECT_EQ(game->userData.currentCoin, 335);
+        run.Step([] { return false; }, 0.2);
+    }
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(test::ReadFile(file), before);
+    int refused = 0;
+    for (const auto& line : log.Lines())
+        refused += line.text.find("Player record could not be saved") != std::string::npos;
+    EXPECT_EQ(refused, 0) << "one line when the store opened, not one per change";
+    EXPECT_TRUE(log.Contains("read only this run", LogLevel::Error));
+}
+
+TEST_F(AppScenesTest, AWritableSaveStoreShowsNoNotice) {
+    GameRun run(*store_, temp_.Path());
+    run.Step([&] { return run.InMain(); }, 20);
+    ASSERT_TRUE(run.InMain());
+    auto* notice = run.engine().FindObjectOfType<SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->IsShowing());
+    EXPECT_FALSE(notice->banner->activeSelf());
+}
 
 }  // namespace
 }  // namespace el

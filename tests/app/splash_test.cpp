@@ -327,6 +327,40 @@ TEST_F(SplashTest, AFailedCopyShowsAnErrorPopupWhoseButtonRetries) {
     EXPECT_GT(WhenLine("Loading Completed!"), WhenLine("Unpack successfully!"));
 }
 
+struct FaultCase {
+    SplashDataSource::Fault fault;
+    const char* says;
+    bool freeSpace;  // only where space can be the cause
+    const char* logged;
+};
+
+class SplashFaultTest : public SplashTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SplashFaultTest, TheErrorTextNamesTheCause) {
+    const FaultCase& c = GetParam();
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    Start([&](ScriptedData& d) { d.fault = c.fault; });
+    while (Elapsed() < 1.0)
+        Frame();
+    Log::SetConsoleEnabled(true);
+    ASSERT_TRUE(canvas_->IsShowingDataError());
+    const std::string text = canvas_->errorPopup->messageText->text();
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find("free space") != std::string::npos, c.freeSpace) << text;
+    EXPECT_TRUE(log.Contains(std::string("waiting for a retry: ") + c.logged, LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SplashFaultTest,
+    testing::Values(FaultCase{SplashDataSource::Fault::NoSpace, "free space", true, "no space"},
+                    FaultCase{SplashDataSource::Fault::Copy, "could not be copied", false, "copy"},
+                    FaultCase{SplashDataSource::Fault::Unpack, "could not be unpacked", false, "unpack"},
+                    FaultCase{SplashDataSource::Fault::NoArchive, "missing from the installation", false,
+                              "no archive"},
+                    FaultCase{SplashDataSource::Fault::Damaged, "is damaged", false, "damaged archive"},
+                    FaultCase{SplashDataSource::Fault::Index, "could not be read", false, "index"}));
+
 TEST_F(SplashTest, ALoadThatFailsAfterTheUnpackShowsThePopupAgainAndGoesOnAfterTheRetry) {
     LogCapture log;
     Log::SetConsoleEnabled(false);

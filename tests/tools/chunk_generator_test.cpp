@@ -176,6 +176,16 @@ TEST(CompareOrdinal, ComparesUtf16CodeUnits) {
     // U+FF5E sorts after U+1F600 in UTF-16 (a surrogate, 0xD83D), before it in UTF-8 bytes.
     EXPECT_GT(CompareOrdinal("\xEF\xBD\x9E", "\xF0\x9F\x98\x80"), 0);
     EXPECT_LT(CompareOrdinal("\xF0\x9F\x98\x80", "\xEF\xBD\x9E"), 0);
+    // A lead byte without its continuation is U+FFFD; the letter after it is not swallowed.
+    EXPECT_NE(CompareOrdinal("\xC3"
+                             "A",
+                             "\xC3\x81"),
+              0);
+    EXPECT_LT(CompareOrdinal("\xC3"
+                             "A",
+                             "\xC3"
+                             "B"),
+              0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 #include "platform/json/json_reader.h"
 #include "platform/json/json_writer.h"
 
@@ -21,21 +22,7 @@ std::uint32_t NextUnit(std::string_view s, std::size_t& i, std::uint32_t& pendin
         pending = 0;
         return unit;
     }
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::uint32_t cp = c;
-    std::size_t len = 1;
-    if (c >= 0xF0 && i + 3 < s.size()) {
-        cp =
-            ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
-        len = 4;
-    } else if (c >= 0xE0 && i + 2 < s.size()) {
-        cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-        len = 3;
-    } else if (c >= 0xC0 && i + 1 < s.size()) {
-        cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-        len = 2;
-    }
-    i += len;
+    std::uint32_t cp = utf8::Next(s, i);
     if (cp >= 0x10000) {
         cp -= 0x10000;
         pending = 0xDC00 + (cp & 0x3FF);

@@ -104,7 +104,7 @@ TEST_F(DataLoaderTest, AFailedUnpackShowsAnErrorUntilRetried) {
     Engine engine;
     auto& loader = engine.activeScene().CreateObject("DataLoader").AddComponent<DataLoader>(Settings());
     ASSERT_TRUE(StepUntil(engine, [&] { return loader.Status() == LoaderStatus::Failed; }));
-    EXPECT_EQ(loader.Error(), LoaderError::UnpackFailed);
+    EXPECT_EQ(loader.Error(), LoaderError::ArchiveDamaged);
     EXPECT_FALSE(loader.IsLoadFinished());
     EXPECT_FALSE(save_->Load("IsCachedData", false));
     // A look-up asked of a failed store ends as a miss instead of waiting for ever.

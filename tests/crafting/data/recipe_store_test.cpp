@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/file_size_limit.h"
 
 namespace el {
 namespace {
@@ -242,6 +243,8 @@ TEST_F(StoreTest, LostChunksEndAsMissesAndTheRestStillLoads) {
     EXPECT_EQ(store->ChunkTable()->State(2), ChunkState::Published);
     EXPECT_TRUE(log.Contains("chunk-1 does not exist", LogLevel::Error));
     EXPECT_TRUE(log.Contains("chunk-0 is damaged", LogLevel::Error));
+    // Just unpacked from the package: unpacking it again would only give the same bytes.
+    EXPECT_FALSE(log.Contains("unpacking it again", LogLevel::Error));
     const auto lookup = store->Lookup("B", "C");
     EXPECT_EQ(lookup.status, PairStatus::Miss);  // not Pending for ever
 }
@@ -255,35 +258,42 @@ TEST_F(StoreTest, FailuresEndInAnErrorStateAndRetryRecovers) {
         LoaderError error;
     };
     const Case cases[] = {
-        {"no archive in the package", [&] { fs::remove(PackageArchive()); }, LoaderError::CopyFailed},
+        {"no archive in the package", [&] { fs::remove(PackageArchive()); }, LoaderError::ArchiveMissing},
         {"truncated archive",
          [&] {
              const std::string bytes = test::ReadFile(PackageArchive());
              std::ofstream(PackageArchive(), std::ios::binary | std::ios::trunc)
                  << bytes.substr(0, bytes.size() - 40);
          },
-         LoaderError::UnpackFailed},
+         LoaderError::ArchiveDamaged},
         {"entry leaving the folder",
          [&] {
              test::WriteFixtureArchive(PackageArchive(), {{"../escape.json", "{}"}});
          },
-         LoaderError::UnpackFailed},
+         LoaderError::ArchiveDamaged},
         {"archive without index",
          [&] {
              test::WriteFixtureArchive(PackageArchive(), {{"data/index.json", std::nullopt}});
          },
-         LoaderError::UnpackFailed},
+         LoaderError::ArchiveDamaged},
         {"damaged index",
          [&] {
              test::WriteFixtureArchive(PackageArchive(), {{"data/index.json", badIndex}});
          },
-         LoaderError::IndexFailed},
+         LoaderError::ArchiveDamaged},
+        {"data folder that cannot be written",
+         [&] {
+             fs::create_directories(Persistent());
+             std::ofstream(Persistent() / "data") << "a file where the folder goes";
+         },
+         LoaderError::UnpackFailed},
     };
     for (const auto& c : cases) {
         fs::remove_all(Persistent());
         cache_ = {};
         c.damage();
         LogCapture log;
+        SCOPED_TRACE(c.what);
         auto store = MakeStore();
         store->Begin(now_);
         ASSERT_TRUE(RunUntil(*store, [&] { return store->Status() == LoaderStatus::Failed; })) << c.what;
@@ -295,6 +305,8 @@ TEST_F(StoreTest, FailuresEndInAnErrorStateAndRetryRecovers) {
         EXPECT_FALSE(fs::exists(temp_.Path() / "escape.json")) << c.what;
 
         test::WriteFixtureArchive(PackageArchive());
+        std::error_code ec;
+        fs::remove(Persistent() / "data", ec);  // only when it is the file in the way (a folder is not empty)
         store->Retry(now_);
         ASSERT_TRUE(RunUntil(*store, [&] {
             return store->IsLoadFinished() && store->IsBackgroundComplete();
@@ -302,6 +314,22 @@ TEST_F(StoreTest, FailuresEndInAnErrorStateAndRetryRecovers) {
         EXPECT_EQ(store->Status(), LoaderStatus::Loaded) << c.what;
         EXPECT_TRUE(cache_.cached) << c.what;
     }
+}
+
+TEST_F(StoreTest, AFullDiskIsReportedAsNoSpaceAndRetryRecovers) {
+    LogCapture log;
+    auto store = MakeStore();
+    {
+        test::FileSizeLimit full(256);  // the copy of the archive does not fit
+        store->Begin(now_);
+        ASSERT_TRUE(RunUntil(*store, [&] { return store->Status() == LoaderStatus::Failed; }));
+    }
+    EXPECT_EQ(store->Error(), LoaderError::NoSpace);
+    EXPECT_TRUE(log.Contains("Error while copying file: ", LogLevel::Error));
+    EXPECT_FALSE(cache_.cached);
+    store->Retry(now_);
+    ASSERT_TRUE(RunUntil(*store, [&] { return store->IsLoadFinished() && store->IsBackgroundComplete(); }));
+    EXPECT_EQ(store->Status(), LoaderStatus::Loaded);
 }
 
 TEST_F(StoreTest, ADamagedIndexOnACachedStartIsUnpackedAgain) {
@@ -315,6 +343,30 @@ TEST_F(StoreTest, ADamagedIndexOnACachedStartIsUnpackedAgain) {
     ASSERT_TRUE(LoadFully(*store));
     EXPECT_TRUE(log.Contains("unpacking again", LogLevel::Error));
     EXPECT_EQ(store->IndexTable().Count(), 13u);
+}
+
+TEST_F(StoreTest, ADamagedCachedChunkIsUnpackedAgainOnce) {
+    {
+        auto first = MakeStore();
+        ASSERT_TRUE(LoadFully(*first));
+    }
+    // Chunk 0 holds Water's recipes; the copy of the archive is gone by now.
+    std::ofstream(Persistent() / "data/chunks/chunk-0.json", std::ios::trunc) << "{\"B\":\"C:1";
+    ASSERT_FALSE(fs::exists(Persistent() / "data.7z"));
+    {
+        LogCapture log;
+        auto store = MakeStore();
+        ASSERT_TRUE(LoadFully(*store));
+        EXPECT_TRUE(log.Contains("unpacking it again", LogLevel::Error));
+        EXPECT_EQ(store->ChunkTable()->State(0), ChunkState::Published);
+        EXPECT_EQ(store->Lookup("B", "C").status, PairStatus::Found);
+    }
+    // Mended on disk: the next start reads it without a word.
+    LogCapture log;
+    auto store = MakeStore();
+    ASSERT_TRUE(LoadFully(*store));
+    EXPECT_FALSE(log.Contains("chunk-0", LogLevel::Error));
+    EXPECT_EQ(store->Lookup("B", "C").status, PairStatus::Found);
 }
 
 TEST_F(StoreTest, TranslatorHandOff) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
+#include "platform/archive/seven_zip_writer.h"
 #include "platform/core/log.h"
 #include "tests/platform/archive/test_archives.h"
+#include "tests/support/file_size_limit.h"
 
 namespace el {
 namespace {
@@ -131,6 +135,88 @@ TEST(SevenZipExtractor, MissingArchive) {
     EXPECT_EQ(ExtractArchive(temp.Path() / "none.7z", temp.Path() / "out", progress),
               ExtractResult::OpenFailed);
     EXPECT_TRUE(log.Contains("Archive could not be opened", LogLevel::Error));
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Restores the test program's umask however the test ends.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : previous_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(previous_); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+TEST(SevenZipExtractor, ParallelUnpackKeepsTheUmaskAndTakesModesFromIt) {
+    test::TempFolder temp;
+    std::vector<SevenZipEntry> entries{{"data", true, ""}, {"data/chunks", true, ""}};
+    for (int i = 0; i < 200; ++i)
+        entries.push_back({"data/chunks/chunk-" + std::to_string(i) + ".json", false,
+                           std::string(600 + i, static_cast<char>('a' + i % 26))});
+    const fs::path archive = temp.Path() / "data.7z";
+    std::string error;
+    ASSERT_TRUE(WriteSevenZip(archive, entries, {.level = 1, .blockSize = 4 << 10, .threads = 2}, &error))
+        << error;
+
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{027}}) {
+        UmaskScope scope(mask);
+        for (int run = 0; run < 6; ++run) {
+            const fs::path out = temp.Path() / ("out-" + std::to_string(mask) + "-" + std::to_string(run));
+            std::atomic<int> progress{0};
+            ASSERT_EQ(ExtractArchive(archive, out, progress, {.threads = 8}), ExtractResult::Ok);
+            ASSERT_EQ(CurrentUmask(), mask) << "the unpack changed the process umask";
+            for (const auto& e : entries) {
+                struct stat st {};
+                ASSERT_EQ(::lstat((out / e.name).c_str(), &st), 0) << e.name;
+                const mode_t want = (e.folder ? 0777 : 0666) & ~mask;
+                EXPECT_EQ(st.st_mode & 07777, want) << e.name << " under umask 0" << std::oct << mask;
+            }
+        }
+    }
+}
+
+TEST(SevenZipExtractor, ReplacesOldFilesWithoutWritingThroughTheirLinks) {
+    test::TempFolder temp;
+    const fs::path out = temp.Path() / "out";
+    fs::create_directories(out / "data");
+    std::ofstream(temp.Path() / "outside.txt") << "keep";
+    // A second unpack over an earlier one whose file became a link to something outside.
+    fs::create_symlink(temp.Path() / "outside.txt", out / "data/index.json");
+    fs::create_hard_link(temp.Path() / "outside.txt", out / "data/hard.json");
+    const fs::path archive = temp.Path() / "data.7z";
+    test::WriteLibarchive7z(archive, {{"data/index.json", "new"}, {"data/hard.json", "new too"}});
+
+    std::atomic<int> progress{0};
+    ASSERT_EQ(ExtractArchive(archive, out, progress), ExtractResult::Ok);
+    EXPECT_EQ(test::ReadAll(temp.Path() / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(out / "data/index.json"));
+    EXPECT_EQ(test::ReadAll(out / "data/index.json"), "new");
+    EXPECT_EQ(test::ReadAll(out / "data/hard.json"), "new too");
+}
+
+TEST(SevenZipExtractor, AFullDiskIsToldApartFromOtherWriteFailures) {
+    test::TempFolder temp;
+    const fs::path archive = temp.Path() / "data.7z";
+    test::WriteLibarchive7z(archive,
+                            {{"data/small.json", "{}"}, {"data/big.json", std::string(64 << 10, 'b')}});
+    LogCapture log;
+    std::atomic<int> progress{0};
+    {
+        test::FileSizeLimit full(16 << 10);
+        EXPECT_EQ(ExtractArchive(archive, temp.Path() / "out", progress), ExtractResult::NoSpace);
+    }
+    EXPECT_TRUE(log.Contains("could not be written", LogLevel::Error));
+    // A file where a folder must go is not a full disk.
+    std::ofstream(temp.Path() / "blocked") << "x";
+    EXPECT_EQ(ExtractArchive(archive, temp.Path() / "blocked", progress), ExtractResult::WriteFailed);
 }
 
 TEST(SevenZipExtractor, StopsWhenAsked) {

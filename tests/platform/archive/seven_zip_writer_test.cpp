@@ -65,6 +65,18 @@ TEST(SevenZipWriter, WritesBlocksThatUnpackAloneOrInParallel) {
     }
 }
 
+TEST(SevenZipWriter, ANameWithABrokenSequenceKeepsTheLetterAfterIt) {
+    test::TempFolder temp;
+    const fs::path archive = temp.Path() / "names.7z";
+    // A lone lead byte passes through as one code unit (U+00C3); the "A" after it stays a letter.
+    const std::string name = std::string("data/\xC3") + "A.json";
+    ASSERT_TRUE(WriteSevenZip(archive, {{"data", true, ""}, {name, false, "x"}}));
+    std::atomic<int> progress{0};
+    ASSERT_EQ(ExtractArchive(archive, temp.Path() / "out", progress), ExtractResult::Ok);
+    EXPECT_TRUE(fs::exists(temp.Path() / "out/data/\xC3\x83"
+                                         "A.json"));
+}
+
 TEST(SevenZipWriter, OutputPassesTheReferenceTester) {
     if (std::system("command -v 7zz > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "7zz is not installed";

@@ -51,6 +51,32 @@ TEST_F(AudioTest, NoDeviceFallsBackToSilentMixingWithOneWarning) {
     EXPECT_TRUE(log.Contains("No audio device", LogLevel::Warning));
 }
 
+TEST_F(AudioTest, WithoutASoundCardTheDriversSayNothingButOurOneLine) {
+    // SDL's own choice of driver, as on a player's machine: on one without a sound card ALSA would
+    // print its own lines to stderr.
+    unsetenv("SDL_AUDIODRIVER");
+    LogCapture log;
+    Log::SetConsoleEnabled(false);
+    ::testing::internal::CaptureStderr();
+    bool silent = false;
+    {
+        Audio audio(PackageDir() / "sounds");
+        silent = audio.silent();
+        EXPECT_TRUE(audio.open());
+    }
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    Log::SetConsoleEnabled(true);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(stderrText.find("ALSA lib"), std::string::npos) << stderrText;
+    if (!silent)
+        GTEST_SKIP() << "this machine has a sound device";
+    int lines = 0;
+    for (const auto& line : log.Lines())
+        lines += line.level != LogLevel::Info;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Contains("No audio device", LogLevel::Warning));
+}
+
 TEST_F(AudioTest, EffectsOverlapAndAreRecorded) {
     Audio audio(PackageDir() / "sounds");
     ASSERT_TRUE(audio.open());

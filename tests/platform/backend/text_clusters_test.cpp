@@ -35,6 +35,30 @@ const std::string kRainbowFlag =
 const std::string kEAcute = "e\xCC\x81";                         // e + combining acute
 const std::string kUmbrellaText = "\xE2\x98\x94\xEF\xB8\x8E";    // VS15 asks for text style
 
+// Hangul syllable from conjoining jamo: choseong hieuh, jungseong a, jongseong nieun.
+const std::string kHangulJamo = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";
+// Tamil: ta, ma + vowel sign i, zha + virama.
+const std::string kTa = "\xE0\xAE\xA4";
+const std::string kMi = "\xE0\xAE\xAE\xE0\xAE\xBF";
+const std::string kZhVirama = "\xE0\xAE\xB4\xE0\xAF\x8D";
+const std::string kTamil = kTa + kMi + kZhVirama;
+// Telugu: ta + vowel sign e, la + vowel sign u, ga + vowel sign u.
+const std::string kTe = "\xE0\xB0\xA4\xE0\xB1\x86";
+const std::string kLu = "\xE0\xB0\xB2\xE0\xB1\x81";
+const std::string kGu = "\xE0\xB0\x97\xE0\xB1\x81";
+const std::string kTelugu = kTe + kLu + kGu;
+// Thai: no nu + mai tho + sara am (water), then ko kai.
+const std::string kThaiNam = "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3";
+const std::string kThaiKo = "\xE0\xB8\x81";
+// Khmer: sa + coeng, then ro + vowel sign ii.
+const std::string kKhmerSo = "\xE1\x9E\x9F\xE1\x9F\x92";
+const std::string kKhmerRii = "\xE1\x9E\x9A\xE1\x9E\xB8";
+const std::string kKhmerSrei = kKhmerSo + kKhmerRii;
+// Arabic number sign (a prepended mark) before Arabic-Indic digits one and two.
+const std::string kArabicNumberSign = "\xD8\x80";
+const std::string kArabicOne = "\xD9\xA1";
+const std::string kArabicTwo = "\xD9\xA2";
+
 class ClusterTable : public ::testing::TestWithParam<ClusterCase> {};
 
 TEST_P(ClusterTable, SplitsIntoWholeCharacters) {
@@ -50,28 +74,43 @@ TEST_P(ClusterTable, SplitsIntoWholeCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClusterTable,
-    ::testing::Values(ClusterCase{"zwj family", kFamily, {kFamily}, {true}},
-                      ClusterCase{
-                          "two flags side by side", kFlagJp + kFlagFr, {kFlagJp, kFlagFr}, {true, true}},
-                      ClusterCase{"keycap", kKeycap, {kKeycap}, {true}},
-                      ClusterCase{"plain digit stays text", "12", {"1", "2"}, {false, false}},
-                      ClusterCase{"skin tone", kWaveDark + "!", {kWaveDark, "!"}, {true, false}},
-                      ClusterCase{"heart with vs16", kHeartVs16, {kHeartVs16}, {true}},
-                      ClusterCase{"heart without vs16", kHeartPlain, {kHeartPlain}, {false}},
-                      ClusterCase{"text presentation selector", kUmbrellaText, {kUmbrellaText}, {false}},
-                      ClusterCase{"subdivision flag", kScotland, {kScotland}, {true}},
-                      ClusterCase{"zwj after vs16", kRainbowFlag, {kRainbowFlag}, {true}},
-                      ClusterCase{"combining accent", kEAcute + "x", {kEAcute, "x"}, {false, false}},
-                      ClusterCase{"text mixed with emoji",
-                                  kFire + " Fire" + kWater,
-                                  {kFire, " ", "F", "i", "r", "e", kWater},
-                                  {true, false, false, false, false, false, true}},
-                      ClusterCase{"crlf is one break", "a\r\nb", {"a", "\r\n", "b"}, {false, false, false}},
-                      ClusterCase{"lone zwj does not glue letters",
-                                  "a\xE2\x80\x8D"
-                                  "b",
-                                  {"a\xE2\x80\x8D", "b"},
-                                  {false, false}}),
+    ::testing::Values(
+        ClusterCase{"zwj family", kFamily, {kFamily}, {true}},
+        ClusterCase{"two flags side by side", kFlagJp + kFlagFr, {kFlagJp, kFlagFr}, {true, true}},
+        ClusterCase{"keycap", kKeycap, {kKeycap}, {true}},
+        ClusterCase{"plain digit stays text", "12", {"1", "2"}, {false, false}},
+        ClusterCase{"skin tone", kWaveDark + "!", {kWaveDark, "!"}, {true, false}},
+        ClusterCase{"heart with vs16", kHeartVs16, {kHeartVs16}, {true}},
+        ClusterCase{"heart without vs16", kHeartPlain, {kHeartPlain}, {false}},
+        ClusterCase{"text presentation selector", kUmbrellaText, {kUmbrellaText}, {false}},
+        ClusterCase{"subdivision flag", kScotland, {kScotland}, {true}},
+        ClusterCase{"zwj after vs16", kRainbowFlag, {kRainbowFlag}, {true}},
+        ClusterCase{"combining accent", kEAcute + "x", {kEAcute, "x"}, {false, false}},
+        ClusterCase{"text mixed with emoji",
+                    kFire + " Fire" + kWater,
+                    {kFire, " ", "F", "i", "r", "e", kWater},
+                    {true, false, false, false, false, false, true}},
+        ClusterCase{"crlf is one break", "a\r\nb", {"a", "\r\n", "b"}, {false, false, false}},
+        // Scripts whose syllables join more than combining accents.
+        ClusterCase{"hangul precomposed",
+                    "\xED\x95\x9C\xEA\xB8\x80",  // han geul
+                    {"\xED\x95\x9C", "\xEA\xB8\x80"},
+                    {false, false}},
+        ClusterCase{
+            "hangul conjoining jamo", kHangulJamo + kHangulJamo, {kHangulJamo, kHangulJamo}, {false, false}},
+        ClusterCase{"tamil", kTamil, {kTa, kMi, kZhVirama}, {false, false, false}},
+        ClusterCase{"telugu", kTelugu, {kTe, kLu, kGu}, {false, false, false}},
+        ClusterCase{"thai", kThaiNam + kThaiKo, {kThaiNam, kThaiKo}, {false, false}},
+        ClusterCase{"khmer", kKhmerSrei, {kKhmerSo, kKhmerRii}, {false, false}},
+        ClusterCase{"arabic prepend",
+                    kArabicNumberSign + kArabicOne + kArabicTwo,
+                    {kArabicNumberSign + kArabicOne, kArabicTwo},
+                    {false, false}},
+        ClusterCase{"lone zwj does not glue letters",
+                    "a\xE2\x80\x8D"
+                    "b",
+                    {"a\xE2\x80\x8D", "b"},
+                    {false, false}}),
     [](const ::testing::TestParamInfo<ClusterCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -80,24 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
-    // A stray continuation byte, a truncated sequence and an overlong encoding of '/'.
-    std::u32string decoded =
-        DecodeUtf8(std::string("a\x80"
-                               "b\xE2\x82"
-                               "\xC0\xAF",
-                               7));
-    EXPECT_EQ(decoded, (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}));
-    // Each bad byte is its own cluster: nothing is lost or merged into neighbours.
-    EXPECT_EQ(SplitClusters(std::string("\xFFz", 2)).size(), 2u);
-}
-
-TEST(Utf8, EncodesWhatItDecodes) {
-    std::string text = "A\xC3\xA9" + kFire + kFamily;
-    std::string round;
-    for (char32_t cp : DecodeUtf8(text))
-        AppendUtf8(round, cp);
-    EXPECT_EQ(round, text);
+TEST(Clusters, MalformedBytesStandAloneAndNothingIsLost) {
+    const std::string bad("\xFFz\xC3", 3);
+    const auto clusters = SplitClusters(bad);
+    ASSERT_EQ(clusters.size(), 3u);
+    EXPECT_EQ(clusters[0].first, 0xFFFDu);
+    EXPECT_EQ(clusters[1].first, U'z');
+    std::size_t covered = 0;
+    for (const auto& c : clusters) {
+        EXPECT_EQ(c.offset, covered);
+        covered += c.length;
+    }
+    EXPECT_EQ(covered, bad.size());
+    EXPECT_TRUE(SplitClusters("").empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/backend/backend_fixture.h"
 
 namespace el::backend {
@@ -211,7 +213,84 @@ TEST(TextCache, LeastRecentlyUsedBlocksAreDroppedAtTheBound) {
     EXPECT_EQ(text.stats().rendered, before + 1) << "the oldest block was kept";
 }
 
-TEST(TextFonts, MissingFontsAreLoggedAndTextDrawsNothing) {
+// Counts dark and coloured pixels of a block drawn on white.
+struct Ink {
+    int dark = 0;
+    int coloured = 0;
+};
+Ink InkOf(Backend& backend, const TextImage& img) {
+    Ink ink;
+    if (!img.texture)
+        return ink;
+    Renderer& r = backend.renderer();
+    r.BeginFrame(Color::White());
+    r.DrawTexture(img.texture, {0, 0, img.width, img.height});
+    PixelImage px = r.ReadPixels({0, 0, static_cast<int>(img.width), static_cast<int>(img.height)});
+    for (int y = 0; y < px.height(); ++y)
+        for (int x = 0; x < px.width(); ++x) {
+            const Rgba8 c = px.At(x, y);
+            ink.dark += c.r < 128 && c.g < 128 && c.b < 128;
+            ink.coloured += Chroma(c) > 100;
+        }
+    return ink;
+}
+
+TEST(TextFonts, AMissingRegularFontFallsBackThroughTheChain) {
+    const std::filesystem::path none = "/nonexistent/font.ttf";
+    const std::filesystem::path bold = FontOptions{}.bold;
+    struct Case {
+        const char* what;
+        std::function<void(FontOptions&)> lose;
+        std::string logged;  // the one line saying which font carries the texts
+        bool latin;          // plain letters still show
+    };
+    const Case cases[] = {
+        {"regular", [&](FontOptions& f) { f.regular = none; }, "texts use " + bold.string(), true},
+        {"every text style", [&](FontOptions& f) { f.regular = f.bold = f.italic = f.boldItalic = none; },
+         "texts use /usr/share/fonts", true},
+        {"every text font",
+         [&](FontOptions& f) {
+             f.regular = f.bold = f.italic = f.boldItalic = none;
+             f.fallbacks.clear();
+         },
+         "only the emoji font is left", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        Log::SetConsoleEnabled(false);
+        BackendOptions options;
+        options.window.headless = true;
+        options.window.width = 400;
+        options.window.height = 200;
+        options.audio = false;
+        c.lose(options.fonts);
+        auto backend = Backend::Create(options);
+        Log::SetConsoleEnabled(true);
+        ASSERT_TRUE(backend);
+        TextRenderer& text = backend->text();
+        EXPECT_TRUE(text.ready());
+        int said = 0;
+        for (const auto& line : log.Lines())
+            said += line.text.find("Text font could not be opened") != std::string::npos;
+        EXPECT_EQ(said, 1) << "said once, not per text";
+        EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error));
+
+        const TextStyle style{32};
+        EXPECT_GT(text.LineHeight(style), 20);
+        EXPECT_LT(text.LineHeight(style), 80);
+        const Ink emoji = InkOf(*backend, text.Render(kFire, style, Color::Black()));
+        EXPECT_GT(emoji.coloured, 50) << "emoji must not blank with the text font";
+        const TextImage word = text.Render("Water", style, Color::Black());
+        if (c.latin) {
+            EXPECT_GT(word.width, 40);
+            EXPECT_GT(InkOf(*backend, word).dark, 50);
+        }
+        EXPECT_EQ(text.Measure("a\nb", style).lines, 2);
+    }
+}
+
+TEST(TextFonts, WithNoFontAtAllTextsDrawNothing) {
     LogCapture log;
     Log::SetConsoleEnabled(false);
     BackendOptions options;
@@ -219,7 +298,9 @@ TEST(TextFonts, MissingFontsAreLoggedAndTextDrawsNothing) {
     options.window.width = 64;
     options.window.height = 64;
     options.audio = false;
-    options.fonts.regular = "/nonexistent/font.ttf";
+    options.fonts.regular = options.fonts.bold = options.fonts.italic = options.fonts.boldItalic =
+        "/nonexistent/font.ttf";
+    options.fonts.fallbacks.clear();
     options.fonts.emoji = "/nonexistent/emoji.ttf";
     auto backend = Backend::Create(options);
     Log::SetConsoleEnabled(true);

@@ -184,5 +184,39 @@ TEST(InputField, TypingEditingAndEnding) {
     EXPECT_TRUE(hint.gameObject().GetComponent<Graphic>()->enabled());
 }
 
+TEST(InputField, BackspaceTakesAWholeSyllable) {
+    struct Case {
+        const char* script;
+        std::string kept;      // what stays after one backspace
+        std::string syllable;  // the last user-perceived character
+    };
+    // Byte strings keep the file ASCII.
+    const Case cases[] = {
+        {"hangul jamo", "\xED\x95\x9C", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"},
+        {"tamil", "\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF", "\xE0\xAE\xB4\xE0\xAF\x8D"},
+        {"telugu", "\xE0\xB0\xA4\xE0\xB1\x86", "\xE0\xB0\xB2\xE0\xB1\x81"},
+        {"thai", "\xE0\xB8\x81", "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3"},
+        {"khmer", "\xE1\x9E\x9F\xE1\x9F\x92", "\xE1\x9E\x9A\xE1\x9E\xB8"},
+        {"arabic prepend", "\xD9\xA1", "\xD8\x80\xD9\xA2"},
+        {"keycap", "#", "1\xEF\xB8\x8F\xE2\x83\xA3"},
+        {"flag", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        UiFixture f;
+        auto& r = UiFixture::Box(f.root(), "Field", {0, 0}, {600, 100});
+        auto& field = r.gameObject().AddComponent<InputField>();
+        f.Step();
+        Tap(f, kCentre);
+        ASSERT_TRUE(field.isFocused());
+        f.ui.InjectText(c.kept + c.syllable);
+        f.Step();
+        ASSERT_EQ(field.text(), c.kept + c.syllable);
+        f.ui.InjectKey(KeyCode::Backspace, true);
+        f.Step();
+        EXPECT_EQ(field.text(), c.kept);
+    }
+}
+
 }  // namespace
 }  // namespace el::ui::test

@@ -88,9 +88,10 @@ TEST(GameToolText, StringToUnicode) {
                    {"\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5", "1f1ef-1f1f5"},  // flag: two indicators
                    {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x94\xA5", "1f468-200d-1f525"},  // ZWJ
                    {"\xC3\xA9", "00e9"},
-                   {"\xFF", "fffd"},                    // not UTF-8
-                   {"\xF0\x9F\x98", "fffd-fffd-fffd"},  // cut short
-                   {"\xC0\xAF", "fffd-fffd"}})          // overlong
+                   {"\xFF", "fffd"},                     // not UTF-8
+                   {"\xF0\x9F\x98", "fffd-fffd-fffd"},   // cut short
+                   {"\xC0\xAF", "fffd-fffd"},            // overlong
+                   {"\xED\xA0\x80", "fffd-fffd-fffd"}})  // a surrogate is not a character
         EXPECT_EQ(StringToUnicode(c.in), c.out) << c.in;
 }
 
