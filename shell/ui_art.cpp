@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,26 +23,39 @@ UiArt::UiArt(backend::TextureCache* textures) : textures_(textures) {
     if (textures_ == nullptr)
         return;
     const auto file = textures_->Resolve("art/slices.json");
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Art slices are missing, sliced art stretches whole: " + file.filename().string());
         return;
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (!root.is_object()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto slices = ParseSlices(text.str());
+    if (!slices) {
         Log::Error("Art slices are damaged, sliced art stretches whole: " + file.filename().string());
         return;
     }
+    slices_ = std::move(*slices);
+}
+
+std::optional<UiArt::SliceBorders> UiArt::ParseSlices(std::string_view text) {
+    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!root.is_object())
+        return std::nullopt;
+    SliceBorders slices;
     for (auto& [name, value] : root.items()) {
         if (!value.is_array() || value.size() != 4)
             continue;
-        bool numbers = true;
+        // A border is a size: a negative, endless or oversized one is left out like a non-number.
+        bool sizes = true;
         for (auto& v : value)
-            numbers = numbers && v.is_number();
-        if (numbers)
-            slices_[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                             value[3].get<float>()};
+            sizes = sizes && v.is_number() && v.get<double>() >= 0 &&
+                    v.get<double>() <= std::numeric_limits<float>::max();
+        if (sizes)
+            slices[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                            value[3].get<float>()};
     }
+    return slices;
 }
 
 ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {

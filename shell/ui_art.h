@@ -4,6 +4,7 @@
 // so it stays sharp on dense screens. Without a texture cache (headless logic tests) every sprite
 // is empty and images draw as plain rectangles of their colour.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,16 @@ public:
 
     backend::TextureCache* textures() const { return textures_; }
 
+    using SliceBorders = std::map<std::string, backend::Insets, std::less<>>;
+    // The borders of a slices file's text; nothing when it is not a JSON object. Entries that are
+    // not four numbers are left out.
+    static std::optional<SliceBorders> ParseSlices(std::string_view text);
+
 private:
     static constexpr int kDensity = 2;
 
     backend::TextureCache* textures_;
-    std::map<std::string, backend::Insets, std::less<>> slices_;
+    SliceBorders slices_;
 };
 
 }  // namespace el
