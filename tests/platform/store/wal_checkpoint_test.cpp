@@ -86,8 +86,9 @@ TEST(WalCheckpoint, CheckpointedDataIsInTheMainFile) {
         return test::RawDatabase(copy).Text(
             "SELECT json_extract(value, '$.currentCoin') FROM kv WHERE key = 'UserData'");
     };
-    EXPECT_TRUE(WaitFor([&] { return copiedCoins() == "6"; })) << copiedCoins();
-    EXPECT_GT(store->BackgroundCheckpoints(), 0u);
+    // The pages reach the main file while the checkpoint runs; it is counted once it returns.
+    EXPECT_TRUE(WaitFor([&] { return copiedCoins() == "6" && store->BackgroundCheckpoints() > 0; }))
+        << copiedCoins() << ", background checkpoints: " << store->BackgroundCheckpoints();
 }
 
 TEST(WalCheckpoint, CheckpointsStayOnTheCallingThreadWhenAskedTo) {
