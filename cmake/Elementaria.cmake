@@ -13,6 +13,13 @@ if(EL_SANITIZE)
   add_compile_options(-fsanitize=${EL_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${EL_SANITIZE})
 endif()
+if(EL_BUILD_FUZZ)
+  # Coverage feedback for every library a harness links; only the harnesses get libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # clang 14 cannot emit the function-type check's prologue on coroutines split under coverage
+  # counters ("Cannot represent a difference across sections"); the other checks stay.
+  add_compile_options(-fno-sanitize=function)
+endif()
 
 # Adds every child folder of DIR that has a CMakeLists.txt (and, with RECURSE, their children too,
 # stopping at the first CMakeLists.txt on each branch).
@@ -85,4 +92,16 @@ function(el_bench NAME)
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${NAME} PRIVATE ${EL_WARNINGS})
   target_link_libraries(${NAME} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# el_fuzzer(NAME SOURCES... [DEPS targets...])
+# One libFuzzer harness, fuzz_NAME, run by scripts/fuzz on fuzz/corpus/NAME.
+function(el_fuzzer NAME)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(fuzz_${NAME} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(fuzz_${NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(fuzz_${NAME} PRIVATE ${EL_WARNINGS})
+  target_link_libraries(fuzz_${NAME} PRIVATE ${ARG_DEPS})
+  target_link_options(fuzz_${NAME} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers fuzz_${NAME})
 endfunction()

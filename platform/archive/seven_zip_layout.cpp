@@ -88,16 +88,18 @@ void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
     }
 }
 
-std::optional<BlockLayout> ReadBlockLayout(const std::filesystem::path& archive) {
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(archive.c_str(), "rb"));
-    if (!file)
-        return std::nullopt;
-    std::uint8_t start[32];
-    if (std::fread(start, 1, sizeof start, file.get()) != sizeof start)
-        return std::nullopt;
+namespace {
+
+constexpr std::size_t kStartBytes = 32;
+
+// Where the archive's directory lies, from its start header; nothing when it is no 7z archive or
+// the directory is implausibly big.
+struct HeaderPlace {
+    std::uint64_t offset;  // past the start header
+    std::uint64_t size;
+};
+
+std::optional<HeaderPlace> ReadStart(const std::uint8_t* start) {
     static constexpr std::uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
     if (std::memcmp(start, kSignature, 6) != 0)
         return std::nullopt;
@@ -109,12 +111,10 @@ std::optional<BlockLayout> ReadBlockLayout(const std::filesystem::path& archive)
     }
     if (size == 0 || size > (std::uint64_t{64} << 20))
         return std::nullopt;
-    std::vector<std::uint8_t> header(static_cast<std::size_t>(size));
-    if (fseeko(file.get(), static_cast<off_t>(32 + offset), SEEK_SET) != 0 ||
-        std::fread(header.data(), 1, header.size(), file.get()) != header.size()) {
-        return std::nullopt;
-    }
+    return HeaderPlace{offset, size};
+}
 
+std::optional<BlockLayout> ReadHeader(std::span<const std::uint8_t> header) {
     Cursor c(header.data(), header.size());
     if (c.Byte() != kHeader)
         return std::nullopt;  // a compressed directory: no layout
@@ -214,6 +214,40 @@ std::optional<BlockLayout> ReadBlockLayout(const std::filesystem::path& archive)
     if (!c.ok())
         return std::nullopt;
     return layout;
+}
+
+}  // namespace
+
+std::optional<BlockLayout> ReadBlockLayout(const std::filesystem::path& archive) {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(archive.c_str(), "rb"));
+    if (!file)
+        return std::nullopt;
+    std::uint8_t start[kStartBytes];
+    if (std::fread(start, 1, sizeof start, file.get()) != sizeof start)
+        return std::nullopt;
+    const auto place = ReadStart(start);
+    if (!place)
+        return std::nullopt;
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(place->size));
+    if (fseeko(file.get(), static_cast<off_t>(kStartBytes + place->offset), SEEK_SET) != 0 ||
+        std::fread(header.data(), 1, header.size(), file.get()) != header.size()) {
+        return std::nullopt;
+    }
+    return ReadHeader(header);
+}
+
+std::optional<BlockLayout> ParseBlockLayout(std::span<const std::uint8_t> archive) {
+    if (archive.size() < kStartBytes)
+        return std::nullopt;
+    const auto place = ReadStart(archive.data());
+    const std::size_t after = archive.size() - kStartBytes;
+    if (!place || place->offset > after || place->size > after - place->offset)
+        return std::nullopt;
+    return ReadHeader(archive.subspan(kStartBytes + static_cast<std::size_t>(place->offset),
+                                      static_cast<std::size_t>(place->size)));
 }
 
 }  // namespace el::sevenzip

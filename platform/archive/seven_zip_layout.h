@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace el::sevenzip {
@@ -38,6 +39,8 @@ struct BlockLayout {
 };
 
 std::optional<BlockLayout> ReadBlockLayout(const std::filesystem::path& archive);
+// The same from a whole archive in memory.
+std::optional<BlockLayout> ParseBlockLayout(std::span<const std::uint8_t> archive);
 
 // 7z's variable-length number, shared by the reader above and the writer.
 void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t value);

@@ -13,7 +13,8 @@ namespace el {
 
 class TweenSystem final : public EngineSystem {
 public:
-    explicit TweenSystem(Engine& engine) : engine_(&engine) {}
+    // Systems are made for one engine; this one needs nothing of it beyond the Animate calls.
+    explicit TweenSystem(Engine&) {}
 
     // The engine's tween system, installed on first use.
     static TweenSystem& Of(Engine& engine);
@@ -54,7 +55,6 @@ private:
     Tween Adopt(std::shared_ptr<detail::TweenCore> core, double duration);
     void Advance(detail::TweenCore& core, double dt);
 
-    Engine* engine_;
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     std::vector<std::shared_ptr<detail::TweenCore>> incoming_;  // made while animating
     bool animating_ = false;

@@ -60,6 +60,14 @@ std::optional<SysClock::time_point> ReadTime(const nlohmann::json& state, const 
     return ParseUtcText(it->get<std::string>());
 }
 
+// The whole fetch's time limit; a negative one means none, a huge one a year.
+std::chrono::milliseconds TimeoutOf(double seconds) {
+    constexpr double kYear = 365.0 * 24 * 3600;
+    if (!(seconds > 0))
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::min(seconds, kYear) * 1000));
+}
+
 }  // namespace
 
 bool RemoteConfigValue::AsBool() const {
@@ -93,7 +101,7 @@ RemoteConfigService::RemoteConfigService(MainThreadQueue& queue, HttpClient& htt
       dataFolder_(std::move(dataFolder)),
       clock_(clock ? std::move(clock) : Clock([] { return SysClock::now(); })),
       endpoint_(settings.GetString("remote_config.endpoint")),
-      timeout_(static_cast<std::int64_t>(settings.GetDouble("remote_config.timeout_seconds", 30) * 1000)),
+      timeout_(TimeoutOf(settings.GetDouble("remote_config.timeout_seconds", 30))),
       maxFetchesPerHour_(settings.GetInt("remote_config.max_fetches_per_hour", 0)),
       throttleWait_(settings.GetInt("remote_config.throttle_seconds", 60)) {
     Load();
@@ -104,7 +112,8 @@ void RemoteConfigService::SetDefaults(const std::map<std::string, RemoteValue>& 
     defaults_.clear();
     for (auto& [key, value] : defaults) {
         defaults_[key] = BoxText(value);
-        std::visit([&](const auto& v) { args[key] = v; }, value);
+        // A structured binding is captured through a name of its own (clang 14 cannot capture one).
+        std::visit([&args, &name = key](const auto& v) { args[name] = v; }, value);
     }
     calls_.Add("SetDefaults", {{"defaults", args}});
 }
@@ -156,9 +165,7 @@ void RemoteConfigService::OnReply(const HttpResponse& response) {
             Fail(FetchFailureReason::Error, "reply is not a JSON object");
             return;
         }
-        fetched_.clear();
-        for (auto& [key, value] : response.json.items())
-            fetched_[key] = JsonText(value);
+        fetched_ = *ReplyValues(response.json);
         fetchedPending_ = true;
         info_.status = LastFetchStatus::Success;
         info_.reason = FetchFailureReason::None;
@@ -169,14 +176,7 @@ void RemoteConfigService::OnReply(const HttpResponse& response) {
         return;
     }
     if (response.status == 429) {
-        auto wait = throttleWait_;
-        auto retryAfter = response.Header("Retry-After");
-        std::int64_t seconds = 0;
-        auto [end, error] =
-            std::from_chars(retryAfter.data(), retryAfter.data() + retryAfter.size(), seconds);
-        if (error == std::errc() && end == retryAfter.data() + retryAfter.size() && seconds > 0)
-            wait = std::chrono::seconds(seconds);
-        info_.throttledEndTime = Now() + wait;
+        info_.throttledEndTime = ThrottleEnd(Now(), response.Header("Retry-After"), throttleWait_);
         Fail(FetchFailureReason::Throttled, "the service asked to wait");
         return;
     }
@@ -257,30 +257,68 @@ std::vector<std::string> RemoteConfigService::Keys() const {
     return keys;
 }
 
+std::optional<std::map<std::string, std::string>> RemoteConfigService::ReplyValues(
+    const nlohmann::json& reply) {
+    if (!reply.is_object())
+        return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (auto& [key, value] : reply.items())
+        values[key] = JsonText(value);
+    return values;
+}
+
+SysClock::time_point RemoteConfigService::ThrottleEnd(SysClock::time_point now, std::string_view retryAfter,
+                                                      std::chrono::seconds fallback) {
+    auto wait = fallback;
+    std::int64_t seconds = 0;
+    auto [end, error] = std::from_chars(retryAfter.data(), retryAfter.data() + retryAfter.size(), seconds);
+    if (error == std::errc() && end == retryAfter.data() + retryAfter.size() && seconds > 0)
+        wait = std::chrono::seconds(seconds);
+    // A wait past the clock's end (years of nanoseconds) throttles until that end instead.
+    const auto last = std::chrono::duration_cast<std::chrono::seconds>(SysClock::duration::max()).count() - 1;
+    const auto from = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    const auto room = std::max<std::int64_t>(0, std::min(last, last - from));
+    if (wait.count() > room)
+        wait = std::chrono::seconds(room);
+    return now + wait;
+}
+
+std::optional<RemoteConfigService::SavedState> RemoteConfigService::ReadState(const nlohmann::json& state) {
+    SavedState saved;
+    if (!state.is_object() || !ReadMap(state, "active", saved.active) ||
+        !ReadMap(state, "fetched", saved.fetched))
+        return std::nullopt;
+    if (auto it = state.find("fetched_pending"); it != state.end() && it->is_boolean())
+        saved.fetchedPending = it->get<bool>();
+    if (auto t = ReadTime(state, "fetch_time"))
+        saved.fetchTime = *t;
+    if (auto t = ReadTime(state, "throttled_until"))
+        saved.throttledEndTime = *t;
+    if (auto it = state.find("recent_fetches"); it != state.end() && it->is_array()) {
+        for (auto& item : *it)
+            if (item.is_string())
+                if (auto t = ParseUtcText(item.get<std::string>()))
+                    saved.recentFetches.push_back(*t);
+    }
+    return saved;
+}
+
 void RemoteConfigService::Load() {
     auto state = ReadJsonFile(StateFile());
     if (!state)
         return;
-    std::map<std::string, std::string> active, fetched;
-    if (!state->is_object() || !ReadMap(*state, "active", active) || !ReadMap(*state, "fetched", fetched)) {
+    auto saved = ReadState(*state);
+    if (!saved) {
         Log::Error("Remote config state has unexpected contents, starting afresh: " +
                    StateFile().filename().string());
         return;
     }
-    active_ = std::move(active);
-    fetched_ = std::move(fetched);
-    if (auto it = state->find("fetched_pending"); it != state->end() && it->is_boolean())
-        fetchedPending_ = it->get<bool>();
-    if (auto t = ReadTime(*state, "fetch_time"))
-        info_.fetchTime = *t;
-    if (auto t = ReadTime(*state, "throttled_until"))
-        info_.throttledEndTime = *t;
-    if (auto it = state->find("recent_fetches"); it != state->end() && it->is_array()) {
-        for (auto& item : *it)
-            if (item.is_string())
-                if (auto t = ParseUtcText(item.get<std::string>()))
-                    recentFetches_.push_back(*t);
-    }
+    active_ = std::move(saved->active);
+    fetched_ = std::move(saved->fetched);
+    fetchedPending_ = saved->fetchedPending;
+    info_.fetchTime = saved->fetchTime;
+    info_.throttledEndTime = saved->throttledEndTime;
+    recentFetches_ = std::move(saved->recentFetches);
 }
 
 void RemoteConfigService::Save() const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -71,6 +72,24 @@ public:
     RemoteFetchInfo Info() const { return info_; }
     RemoteConfigValue GetValue(std::string_view key) const;
     std::vector<std::string> Keys() const;  // active and default keys, sorted
+
+    // What a fetch reply gives: each member's value as text. Nothing when it is not a JSON object.
+    static std::optional<std::map<std::string, std::string>> ReplyValues(const nlohmann::json& reply);
+    // When fetches may start again after a 429 reply: its Retry-After seconds from now, or the
+    // fallback wait when it names none.
+    static std::chrono::system_clock::time_point ThrottleEnd(std::chrono::system_clock::time_point now,
+                                                             std::string_view retryAfter,
+                                                             std::chrono::seconds fallback);
+    // The state "remote_config.json" keeps. Nothing when its contents are unexpected.
+    struct SavedState {
+        std::map<std::string, std::string> active;
+        std::map<std::string, std::string> fetched;
+        bool fetchedPending = false;
+        std::chrono::system_clock::time_point fetchTime{};
+        std::chrono::system_clock::time_point throttledEndTime{};
+        std::vector<std::chrono::system_clock::time_point> recentFetches;
+    };
+    static std::optional<SavedState> ReadState(const nlohmann::json& state);
 
     // Tests and debug tools point the stand-in somewhere else.
     void SetEndpoint(std::string endpoint) { endpoint_ = std::move(endpoint); }

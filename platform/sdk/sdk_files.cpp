@@ -93,10 +93,20 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_vi
                     &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &millis, &read) != 7 ||
         read != static_cast<int>(owned.size()))
         return std::nullopt;
+    // Fields out of their range would be carried over by timegm into another, wrong, time.
+    auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!within(parts.tm_mon, 1, 12) || !within(parts.tm_mday, 1, 31) || !within(parts.tm_hour, 0, 23) ||
+        !within(parts.tm_min, 0, 59) || !within(parts.tm_sec, 0, 60) || millis < 0)
+        return std::nullopt;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
-    std::time_t seconds = timegm(&parts);
-    return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(millis);
+    const std::time_t seconds = timegm(&parts);
+    // The clock counts nanoseconds: about 292 years either side of 1970.
+    using Clock = std::chrono::system_clock;
+    const auto limit = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count() - 1;
+    if (seconds > limit || seconds < -limit)
+        return std::nullopt;
+    return Clock::from_time_t(seconds) + std::chrono::milliseconds(millis);
 }
 
 }  // namespace el

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +23,9 @@ std::optional<backend::Insets> ReadBorder(const nlohmann::json& value) {
         return std::nullopt;
     float sides[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!value[i].is_number() || value[i].get<double>() < 0)
+        // A border is a size: a negative, endless or oversized one is refused like a non-number.
+        if (!value[i].is_number() || !(value[i].get<double>() >= 0) ||
+            value[i].get<double>() > std::numeric_limits<float>::max())
             return std::nullopt;
         sides[i] = value[i].get<float>();
     }
@@ -34,25 +38,36 @@ UiArt::UiArt(backend::TextureCache* textures) : textures_(textures) {
     if (textures_ == nullptr)
         return;
     const auto file = textures_->Resolve("art/slices.json");
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Art slices are missing, sliced art stretches whole: " + file.filename().string());
         return;
     }
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (!root.is_object()) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto slices = ParseSlices(text.str());
+    if (!slices) {
         Log::Error("Art slices are damaged, sliced art stretches whole: " + file.filename().string());
         return;
     }
+    slices_ = std::move(*slices);
+}
+
+std::optional<UiArt::SliceBorders> UiArt::ParseSlices(std::string_view text) {
+    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!root.is_object())
+        return std::nullopt;
+    SliceBorders slices;
     for (auto& [name, value] : root.items()) {
         if (name.starts_with('_'))  // notes for whoever edits the file
             continue;
         if (auto border = ReadBorder(value))
-            slices_[name] = *border;
+            slices[name] = *border;
         else
             Log::Error("Art slices entry is not four numbers of zero or more, the art stretches whole: " +
                        name);
     }
+    return slices;
 }
 
 ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {

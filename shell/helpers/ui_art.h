@@ -6,6 +6,7 @@
 // numbers of zero or more is refused with an error line: that art then has no slices and draws
 // stretched whole.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,11 +34,16 @@ public:
 
     backend::TextureCache* textures() const { return textures_; }
 
+    using SliceBorders = std::map<std::string, backend::Insets, std::less<>>;
+    // The borders of a slices file's text; nothing when it is not a JSON object. Entries that are
+    // not four numbers are left out.
+    static std::optional<SliceBorders> ParseSlices(std::string_view text);
+
 private:
     static constexpr int kDensity = 2;
 
     backend::TextureCache* textures_;
-    std::map<std::string, backend::Insets, std::less<>> slices_;
+    SliceBorders slices_;
 };
 
 }  // namespace el

@@ -238,19 +238,13 @@ bool ChunkGenerator::WriteChunks(const IndexTable& index, const Data& data, cons
     return true;
 }
 
-bool ChunkGenerator::Generating(const fs::path& assets, const Options& options, std::string* error) {
-    const auto text = json::PaddedText::ReadFile(assets / "data.json");
-    if (!text) {
-        if (error)
-            *error = "data.json could not be read in " + assets.string();
-        return false;
-    }
+std::optional<IndexTable> ChunkGenerator::ReadRawList(const json::PaddedText& text, std::string& records,
+                                                      std::string* error) {
     std::optional<IndexTable> index;
-    std::string records;
     bool hasRecords = false;
     std::string why;
     json::Reader reader;
-    const bool parsed = reader.Parse(*text, [&](json::Value& root) {
+    const bool parsed = reader.Parse(text, [&](json::Value& root) {
         if (root.GetType() != json::Type::Object) {
             why = "data.json is not a JSON object";
             return false;
@@ -277,8 +271,22 @@ bool ChunkGenerator::Generating(const fs::path& assets, const Options& options, 
             *error = !why.empty() ? why
                                   : (!parsed ? "data.json is not valid JSON: " + reader.Error()
                                              : "data.json lacks \"index\" or \"data\"");
+        return std::nullopt;
+    }
+    return index;
+}
+
+bool ChunkGenerator::Generating(const fs::path& assets, const Options& options, std::string* error) {
+    const auto text = json::PaddedText::ReadFile(assets / "data.json");
+    if (!text) {
+        if (error)
+            *error = "data.json could not be read in " + assets.string();
         return false;
     }
+    std::string records;
+    const auto index = ReadRawList(*text, records, error);
+    if (!index)
+        return false;
     Data data;
     if (!GenerateData(*index, records, data, error))
         return false;

@@ -4,11 +4,13 @@
 // result of a pair comes first.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "crafting/data/index_table.h"
+#include "platform/json/padded_text.h"
 
 namespace el::tools {
 
@@ -42,6 +44,9 @@ public:
     // The whole build: reads assets/data.json, writes assets/chunks/chunk-{n}.json.
     static bool Generating(const std::filesystem::path& assets, const Options& options, std::string* error);
 
+    // Reads the raw list's text: the element index under "index", the records under "data".
+    static std::optional<IndexTable> ReadRawList(const json::PaddedText& text, std::string& records,
+                                                 std::string* error);
     static bool GenerateData(const IndexTable& index, std::string_view records, Data& out,
                              std::string* error);
     // The chunk number in 64-bit arithmetic with a double division, rounded down.

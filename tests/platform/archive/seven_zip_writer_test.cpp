@@ -49,6 +49,16 @@ TEST(SevenZipWriter, WritesBlocksThatUnpackAloneOrInParallel) {
         streams += n;
     EXPECT_EQ(streams, entries.size() - 3);  // two folders and the empty file carry no data
 
+    // The same layout from the archive's bytes; cut short, the directory is missing.
+    const std::string bytes = test::ReadAll(archive);
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const auto inMemory = sevenzip::ParseBlockLayout(span);
+    ASSERT_TRUE(inMemory.has_value());
+    EXPECT_EQ(inMemory->streamsPerBlock, layout->streamsPerBlock);
+    EXPECT_EQ(inMemory->unpackedPerBlock, layout->unpackedPerBlock);
+    EXPECT_FALSE(sevenzip::ParseBlockLayout(span.first(span.size() - 1)).has_value());
+    EXPECT_FALSE(sevenzip::ParseBlockLayout(span.first(31)).has_value());
+
     EXPECT_EQ(CountArchiveEntries(archive), static_cast<int>(entries.size()));
     for (unsigned threads : {1u, 4u, 16u}) {
         const fs::path out = temp.Path() / ("out" + std::to_string(threads));

@@ -183,6 +183,29 @@ TEST_F(RemoteConfigTest, ThrottledReplySetsTheEndTimeAndLaterFetchesWaitForIt) {
     EXPECT_EQ(hits_.load(), 2);
 }
 
+TEST_F(RemoteConfigTest, RetryAfterPastTheClocksEndThrottlesUntilThatEnd) {
+    auto service = Make();
+    Reply(429, "", {{"Retry-After", "99999999999999"}});
+    EXPECT_EQ(FetchAndWait(*service), FetchTaskOutcome::Faulted);
+    EXPECT_EQ(service->Info().reason, FetchFailureReason::Throttled);
+    const auto end = service->Info().throttledEndTime;
+    EXPECT_GT(end, now_ + 200 * 365 * 24h);
+    EXPECT_GE(SysClock::time_point::max() - end, 0s);
+    // The saved end time reads back as it was.
+    auto restarted = Make();
+    EXPECT_EQ(restarted->Info().throttledEndTime, end);
+}
+
+TEST_F(RemoteConfigTest, StateTimesTheClockCannotHoldReadAsAbsent) {
+    folder_.Write("remote_config.json", R"({"active": {"a": "1"},
+        "fetch_time": "9999-01-01T00:00:00.000Z", "throttled_until": "1000-01-01T00:00:00.000Z",
+        "recent_fetches": ["2026-04-24T03:06:40.000Z", "2026-13-40T03:06:40.000Z"]})");
+    auto service = Make();
+    EXPECT_EQ(service->GetValue("a").source, RemoteValueSource::Remote);
+    EXPECT_EQ(service->Info().fetchTime, SysClock::time_point{});
+    EXPECT_EQ(service->Info().throttledEndTime, SysClock::time_point{});
+}
+
 TEST_F(RemoteConfigTest, ConfiguredFetchLimitThrottlesForTheRestOfTheHour) {
     settings_.Set("remote_config.max_fetches_per_hour", 2);
     auto service = Make();
