@@ -15,6 +15,9 @@ namespace el {
 namespace backend {
 class TextureCache;
 }
+namespace ui {
+class Image;
+}
 
 class UiArt {
 public:
@@ -24,6 +27,10 @@ public:
     ui::Sprite Sliced(std::string_view name, float unitsPerPixel = 1.5f);
     // A picture shown at `widthUnits` canvas units wide (height by its aspect).
     ui::Sprite Picture(std::string_view name, float widthUnits);
+    // The same picture, drawn off the frame: the image shows its plain colour (or nothing, when
+    // `hiddenUntilReady`) until the picture arrives a few frames later. For large art on a screen
+    // that must show at once.
+    void PictureLater(ui::Image& image, std::string_view name, float widthUnits, bool hiddenUntilReady);
 
     backend::TextureCache* textures() const { return textures_; }
 
