@@ -63,8 +63,8 @@ private:
 // another window: the game runs on at a lower rate and draws a few frames a second. Minimised or
 // hidden (a phone app in the background): a few frames a second, none drawn.
 struct FrameRates {
-    static constexpr double kUnfocusedStep = 15;
-    static constexpr double kUnfocusedDraw = 2;
+    static constexpr double kUnfocusedStep = 10;
+    static constexpr double kUnfocusedDraw = 1;
     static constexpr double kPausedStep = 4;
 };
 
