@@ -30,9 +30,9 @@ private:
     SdkTimer& timer_;
 };
 
-// Polls the backend's input first in the frame (pause and resume reach the engine, a quit ends the
-// run), clears the screen before the canvases draw and presents it at the end of the frame, after
-// the end-of-frame waits.
+// Polls the backend's input first in the frame (pause and resume reach the engine and the audio,
+// focus changes reach the engine, a quit ends the run), clears the screen before the canvases draw
+// and presents it at the end of the frame, after the end-of-frame waits.
 class AppFrameSystem : public EngineSystem {
 public:
     explicit AppFrameSystem(backend::Backend& backend) : backend_(backend) {}
@@ -43,10 +43,31 @@ public:
 
 private:
     backend::Backend& backend_;
+    bool drawn_ = false;
 };
 
-// Steps the engine: headless at a fixed 1/60 s a frame as fast as it goes, in a window paced to
-// the target frame rate. Stops after `frames` frames (0: until a quit).
-void RunFrames(Engine& engine, bool headless, int frames);
+// How a windowed run spends its frames. In front: every frame drawn at the target rate. Behind
+// another window: the game runs on at a lower rate and draws a few frames a second. Minimised or
+// hidden (a phone app in the background): a few frames a second, none drawn.
+struct FrameRates {
+    static constexpr double kUnfocusedStep = 10;
+    static constexpr double kUnfocusedDraw = 1;
+    static constexpr double kPausedStep = 4;
+};
+
+// One frame's plan: whether it draws and how long it lasts at least.
+struct FramePlan {
+    bool draw = true;
+    double period = 1.0 / 60;  // seconds; 0: no pacing of its own
+};
+// `sinceDraw`: seconds since the last drawn frame began.
+FramePlan PlanFrame(const Engine& engine, double sinceDraw);
+// After a frame: how long to sleep. With vsync the present has waited for the display already,
+// unless it came back at once (a driver that ignores vsync), when the sleep paces instead.
+double PacingSleep(const FramePlan& plan, bool drew, bool vsync, double displayPeriod, double frameSeconds);
+
+// Steps the engine: headless (no backend) at a fixed 1/60 s a frame as fast as it goes, in a window
+// by PlanFrame and PacingSleep. Stops after `frames` frames (0: until a quit).
+void RunFrames(Engine& engine, backend::Backend* window, int frames);
 
 }  // namespace el

@@ -22,7 +22,8 @@ SceneLoading& BuildSceneLoading(Scene& scene, UiArt& art) {
     auto& group = layer.gameObject().AddComponent<ui::CanvasGroup>();
     group.alpha = 0;
     auto& background = UiFill(layer.gameObject(), "Background");
-    UiImage(background, art.Picture("bg_main", 540), ui::Color::Hex(0xF1EEFF));
+    // Drawn off the first frame; the screen shows it only on a later scene switch.
+    art.PictureLater(UiImage(background, {}, ui::Color::Hex(0xF1EEFF)), "bg_main", 540, false);
 
     auto& emoji = UiBox(layer.gameObject(), "Emoji", {0.5f, 0.5f}, {0, 260}, {300, 300});
     UiText(emoji, "⚗️", {190, palette::kInk, ui::TextAnchor::MiddleCenter});

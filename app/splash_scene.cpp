@@ -107,11 +107,14 @@ void AddServices(Scene& scene, AppServices& services) {
             .Build(*services.art);
 }
 
-// Four starting elements bobbing over a softly breathing glow.
+// Four starting elements bobbing over a glow.
 void AddElementRing(GameObject& parent, UiArt& art) {
     auto& glow = UiBox(parent, "Glow", {0.5f, 0.5f}, {0, 310}, {900, 900});
-    UiImage(glow, art.Picture("shine", 450), ui::Color::White().WithAlpha(0.85f)).raycastTarget = false;
-    DOScale(glow, 1.08f, 2.4).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    // The glow holds still: a large soft picture that changes size or strength every frame costs a
+    // software renderer more than the rest of the screen together.
+    auto& shine = UiImage(glow, {}, ui::Color::White().WithAlpha(0.85f));
+    shine.raycastTarget = false;
+    art.PictureLater(shine, "shine", 450, true);
 
     struct Tile {
         const char* name;
@@ -145,7 +148,11 @@ CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art) {
     auto& canvas = root.AddComponent<CanvasSplashController>();
 
     auto& background = UiFill(root, "Background");
-    UiImage(background, art.Picture("bg_main", 540), ui::Color::Hex(0xF1EEFF)).raycastTarget = false;
+    // The two large pictures are drawn off the first frame: until the background arrives the
+    // screen shows its plain colour, and the glow shows when it is ready.
+    auto& backdrop = UiImage(background, {}, ui::Color::Hex(0xF1EEFF));
+    backdrop.raycastTarget = false;
+    art.PictureLater(backdrop, "bg_main", 540, false);
 
     AddElementRing(root, art);
 

@@ -47,6 +47,7 @@ struct AudioState {
     std::set<std::string, std::less<>> reported;
     float effectsVolume = 1, musicVolume = 1;
     bool effectsMuted = false, musicMuted = false;
+    bool paused = false;
     std::vector<std::string> played;
 
     std::filesystem::path Find(std::string_view name) const {
@@ -135,7 +136,8 @@ bool Audio::PlayEffect(std::string_view name) {
                          "Sound file could not be read: " + file.string() + ": " + internal::SdlError());
         it = s.chunks.emplace(std::string(name), std::move(chunk)).first;
     }
-    if (!it->second)
+    // An app in the background is not heard; the effect is not kept for later either.
+    if (!it->second || s.paused)
         return false;
     if (Mix_PlayChannel(-1, it->second.get(), 0) < 0)
         return false;
@@ -176,6 +178,9 @@ bool Audio::PlayMusic(std::string_view name, bool loop) {
     if (Mix_PlayMusic(s.music.get(), loop ? -1 : 1) != 0)
         return false;
     s.ApplyVolumes();
+    // A track started in the background waits for the resume like the rest.
+    if (s.paused)
+        Mix_PauseMusic();
     return true;
 }
 
@@ -226,6 +231,7 @@ bool Audio::musicMuted() const {
 }
 
 void Audio::Pause() {
+    state_->paused = true;
     if (!state_->open)
         return;
     Mix_Pause(-1);
@@ -233,10 +239,15 @@ void Audio::Pause() {
 }
 
 void Audio::Resume() {
+    state_->paused = false;
     if (!state_->open)
         return;
     Mix_Resume(-1);
     Mix_ResumeMusic();
+}
+
+bool Audio::paused() const {
+    return state_->paused;
 }
 
 const std::vector<std::string>& Audio::playedEffects() const {

@@ -52,6 +52,7 @@ public:
     // The app in the background: everything holds, then carries on.
     void Pause();
     void Resume();
+    bool paused() const;
 
     // Every effect started, by name, for tests.
     const std::vector<std::string>& playedEffects() const;

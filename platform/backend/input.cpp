@@ -101,6 +101,10 @@ void Input::Deliver(InputEvent event) {
         if (p->paused == paused_)
             return;
         paused_ = p->paused;
+    } else if (auto* f = std::get_if<FocusEvent>(&event)) {
+        if (f->focused == focused_)
+            return;
+        focused_ = f->focused;
     } else if (auto* ptr = std::get_if<PointerEvent>(&event)) {
         if (!ptr->touch)
             mouse_ = ptr->position;
@@ -140,10 +144,16 @@ void Input::Translate(const void* raw) {
             Deliver(PauseEvent{false});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // A hidden window shows nothing, as a minimised one; both come back shown and restored.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 Deliver(PauseEvent{true});
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 Deliver(PauseEvent{false});
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Deliver(FocusEvent{false});
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                Deliver(FocusEvent{true});
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(window_->renderer(), &w, &h);

@@ -125,8 +125,13 @@ struct PauseEvent {
     bool paused = true;
 };
 
+// The window lost or regained the keyboard focus (another window is in front); it is still shown.
+struct FocusEvent {
+    bool focused = true;
+};
+
 using InputEvent = std::variant<PointerEvent, WheelEvent, KeyEvent, TextInputEvent, TextEditingEvent,
-                                ResizeEvent, QuitEvent, PauseEvent>;
+                                ResizeEvent, QuitEvent, PauseEvent, FocusEvent>;
 
 namespace internal {
 struct WindowState;
@@ -148,6 +153,7 @@ public:
     bool KeyHeld(Key key) const { return held_.count(key) > 0; }
     bool quitRequested() const { return quit_; }
     bool paused() const { return paused_; }
+    bool focused() const { return focused_; }
     // Where the mouse is (last pointer position), in pixels.
     Vec2 mousePosition() const { return mouse_; }
 
@@ -177,6 +183,7 @@ private:
     Vec2 mouse_;
     bool quit_ = false;
     bool paused_ = false;
+    bool focused_ = true;
     bool textInput_ = false;
 };
 

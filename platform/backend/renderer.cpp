@@ -277,32 +277,90 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& dst, const DrawO
     DrawTexture(texture, RectF{}, dst, options);
 }
 
-// In software every stretched copy scales into a fresh buffer; a picture stretched to the same size
-// again (the pieces of tiles and rows) is scaled once and kept. Null: draw it stretched.
 namespace {
 
-SDL_Texture* ScaledCopy(Renderer& r, internal::RendererState& state, const Texture& texture,
-                        const SDL_Rect& src, int w, int h) {
-    if (state.window->hardware || (src.w == w && src.h == h) || w <= 0 || h <= 0 || w * h > 512 * 512)
+RenderTarget NewTarget(internal::RendererState& state, int width, int height, Uint32 format) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("Render target size is not positive: " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return {};
+    }
+    SDL_Texture* t = SDL_CreateTexture(R(state), format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Error("Render target could not be created: " + internal::SdlError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    RenderTarget target(
+        Texture(std::make_shared<internal::TextureData>(t, width, height, state.window->token)));
+    // Fresh target textures hold whatever memory they got; start them transparent.
+    SDL_Texture* previous = SDL_GetRenderTarget(R(state));
+    SDL_SetRenderTarget(R(state), t);
+    SDL_SetRenderDrawColor(R(state), 0, 0, 0, 0);
+    SDL_RenderClear(R(state));
+    SDL_SetRenderTarget(R(state), previous);
+    ApplyClip(state);
+    return target;
+}
+
+// In software every stretched or tinted copy goes pixel by pixel through a slow path (a stretched
+// one into a fresh buffer first). A picture drawn again as it was before (the pieces of tiles and
+// rows, a full-screen background) is made once as it will be shown, tint included, and then drawn
+// as a plain copy. Null: draw it as it is.
+
+// A full portrait screen fits; larger copies would crowd the cache out.
+constexpr int kMaxCopyPixels = 1440 * 2560;
+// Unstretched pictures are copied only when large: small ones cost little either way.
+constexpr int kMinUnscaledCopyPixels = 256 * 256;
+
+SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Texture& texture,
+                          const SDL_Rect& src, int w, int h, Rgba8 tint) {
+    const bool scaled = src.w != w || src.h != h;
+    const bool opaque = texture.data()->opaque && tint.a == 255;
+    if (state.window->hardware || w <= 0 || h <= 0 || w * h > kMaxCopyPixels)
         return nullptr;
+    // A render target is drawn anew every frame: a copy of it would show an old frame.
+    int access = 0;
+    if (SDL_QueryTexture(internal::Sdl(texture), nullptr, &access, nullptr, nullptr) != 0 ||
+        access == SDL_TEXTUREACCESS_TARGET)
+        return nullptr;
+    if (!scaled) {
+        // An opaque picture drawn untinted is a plain copy already.
+        const bool plain = opaque && tint.r == 255 && tint.g == 255 && tint.b == 255;
+        if (w * h < kMinUnscaledCopyPixels || plain)
+            return nullptr;
+    }
     std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.data().get())) + ',' +
                       std::to_string(src.x) + ',' + std::to_string(src.y) + ',' + std::to_string(src.w) +
-                      ',' + std::to_string(src.h) + ',' + std::to_string(w) + ',' + std::to_string(h);
+                      ',' + std::to_string(src.h) + ',' + std::to_string(w) + ',' + std::to_string(h) + ',' +
+                      std::to_string((std::uint32_t{tint.r} << 24) | (tint.g << 16) | (tint.b << 8) | tint.a);
     auto* entry = state.scaled.Find(key);
-    if (!entry)
-        entry = &state.scaled.Put(std::move(key), {texture, {}, 0}, static_cast<std::size_t>(w) * h * 4);
+    if (!entry) {
+        // Seen once: only the key is kept (a fade asks for a new tint every frame and never comes back).
+        state.scaled.Put(std::move(key), {texture, {}, 1}, 0);
+        return nullptr;
+    }
     if (!entry->scaled.valid() && ++entry->seen == 2) {
-        RenderTarget copy = r.CreateRenderTarget(w, h);
+        // Opaque copies are kept in the screen's own format, so drawing them converts nothing.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (opaque)
+            format = SDL_GetWindowPixelFormat(state.window->window);
+        if (SDL_BITSPERPIXEL(format) != 32)
+            format = SDL_PIXELFORMAT_ARGB8888;
+        RenderTarget copy = NewTarget(state, w, h, format);
         SDL_Texture* t = internal::Sdl(texture);
         if (copy.valid() && t) {
             r.PushTarget(copy);
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // keep the picture's own alpha
+            // As the tinted draw would give it; copied, not blended, so the alpha is the picture's own.
+            SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(t, tint.a);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             SDL_Rect d{0, 0, w, h};
             SDL_RenderCopy(R(state), t, &src, &d);
             r.PopTarget();
-            entry->scaled = copy;
+            internal::RendererState::ScaledCopy made{texture, copy, entry->seen};
+            entry = &state.scaled.Put(key, std::move(made), static_cast<std::size_t>(w) * h * 4);
         }
     }
     return internal::Sdl(entry->scaled.texture());
@@ -345,8 +403,11 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
                 return;
             }
         }
-        if (SDL_Texture* c = ScaledCopy(*this, *state_, texture, s, d.w, d.h)) {
-            PrepareTexture(c, options, texture.data()->opaque);
+        Rgba8 tint = options.tint.ToRgba8();
+        if (SDL_Texture* c = PreparedCopy(*this, *state_, texture, s, d.w, d.h, tint)) {
+            DrawOptions plain = options;
+            plain.tint = Color::White();
+            PrepareTexture(c, plain, texture.data()->opaque && tint.a == 255);
             SDL_RenderCopy(R(*state_), c, nullptr, &d);
         } else {
             SDL_RenderCopy(R(*state_), t, &s, &d);
@@ -503,29 +564,7 @@ std::optional<RectF> Renderer::currentClip() const {
 
 // == Render targets ==
 RenderTarget Renderer::CreateRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0) {
-        Log::Error("Render target size is not positive: " + std::to_string(width) + "x" +
-                   std::to_string(height));
-        return {};
-    }
-    SDL_Texture* t =
-        SDL_CreateTexture(R(*state_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) {
-        Log::Error("Render target could not be created: " + internal::SdlError());
-        return {};
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    RenderTarget target(
-        Texture(std::make_shared<internal::TextureData>(t, width, height, state_->window->token)));
-    // Fresh target textures hold whatever memory they got; start them transparent.
-    SDL_Texture* previous = SDL_GetRenderTarget(R(*state_));
-    SDL_SetRenderTarget(R(*state_), t);
-    SDL_SetRenderDrawColor(R(*state_), 0, 0, 0, 0);
-    SDL_RenderClear(R(*state_));
-    SDL_SetRenderTarget(R(*state_), previous);
-    ApplyClip(*state_);
-    return target;
+    return NewTarget(*state_, width, height, SDL_PIXELFORMAT_ARGB8888);
 }
 
 void Renderer::PushTarget(const RenderTarget& target) {

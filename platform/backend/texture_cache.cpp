@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/backend/internal/state.h"
 #include "platform/core/log.h"
@@ -19,12 +21,101 @@ bool IsSvg(std::string_view path) {
     return ext == ".svg";
 }
 
+// Reads and draws one file; nothing here touches the renderer, so it may run on any thread.
+SDL_Surface* ReadPicture(const std::string& file, bool svg, int width, int height) {
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        if (svg && (width > 0 || height > 0))
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        else
+            surface = IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    return surface;
+}
+
 }  // namespace
+
+struct TextureCache::Pending {
+    Key key;
+    std::string file;
+    std::future<SDL_Surface*> surface;
+    std::vector<std::function<void(Texture)>> ready;
+};
 
 TextureCache::TextureCache(std::shared_ptr<internal::WindowState> window, std::filesystem::path packageRoot)
     : window_(std::move(window)), root_(std::move(packageRoot)) {}
 
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() {
+    // Drawings still running end first; their surfaces are freed, nobody waits for them now.
+    for (auto& p : pending_)
+        internal::SurfacePtr(p->surface.get());
+}
+
+void TextureCache::LoadSvgLater(std::string_view path, int width, int height,
+                                std::function<void(Texture)> ready) {
+    Key key{std::string(path), std::max(0, width), std::max(0, height)};
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        if (ready)
+            ready(it->second);
+        return;
+    }
+    for (auto& p : pending_)
+        if (p->key == key) {
+            if (ready)
+                p->ready.push_back(std::move(ready));
+            return;
+        }
+    auto p = std::make_unique<Pending>();
+    p->key = key;
+    p->file = Resolve(path).string();
+    p->surface =
+        std::async(std::launch::async, ReadPicture, p->file, IsSvg(path), std::get<1>(key), std::get<2>(key));
+    if (ready)
+        p->ready.push_back(std::move(ready));
+    pending_.push_back(std::move(p));
+}
+
+void TextureCache::Poll() {
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (pending_[i]->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Pending> done = std::move(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        Finish(*done);
+    }
+}
+
+Texture TextureCache::Finish(Pending& p) {
+    ++fileLoads_;
+    internal::SurfacePtr surface(p.surface.get());
+    Texture texture;
+    if (surface)
+        texture = internal::MakeTexture(window_->token, surface.get(), true);
+    if (!texture)
+        Log::Error("Picture could not be loaded: " + p.file + ": " + internal::SdlError());
+    entries_.emplace(p.key, texture);
+    // Asked with one side 0, it also answers for its full size.
+    if (texture)
+        entries_.emplace(Key{std::get<0>(p.key), texture.width(), texture.height()}, texture);
+    for (auto& ready : p.ready)
+        ready(texture);
+    return texture;
+}
+
+void TextureCache::FinishPath(std::string_view path) {
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (std::get<0>(pending_[i]->key) != path) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Pending> done = std::move(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        Finish(*done);
+    }
+}
 
 std::filesystem::path TextureCache::Resolve(std::string_view path) const {
     std::filesystem::path p(path);
@@ -43,16 +134,15 @@ Texture TextureCache::LoadFile(std::string_view path, int width, int height) {
     auto key = std::make_tuple(std::string(path), width, height);
     if (auto it = entries_.find(key); it != entries_.end())
         return it->second;
+    // Drawn on a thread already (maybe at this very size): that one, not a second drawing.
+    if (!pending_.empty()) {
+        FinishPath(path);
+        if (auto it = entries_.find(key); it != entries_.end())
+            return it->second;
+    }
     ++fileLoads_;
     std::string file = Resolve(path).string();
-    internal::SurfacePtr surface;
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-        if (IsSvg(path) && (width > 0 || height > 0))
-            surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
-        else
-            surface.reset(IMG_Load_RW(rw, 0));
-        SDL_RWclose(rw);
-    }
+    internal::SurfacePtr surface(ReadPicture(file, IsSvg(path), width, height));
     Texture texture;
     if (surface)
         texture = internal::MakeTexture(window_->token, surface.get(), true);
@@ -86,6 +176,7 @@ Texture TextureCache::FromPixels(const PixelImage& image) {
 }
 
 void TextureCache::Clear() {
+    Poll();
     entries_.clear();
 }
 

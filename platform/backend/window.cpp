@@ -75,6 +75,7 @@ std::shared_ptr<WindowState> CreateWindowState(const WindowOptions& options) {
     SDL_GetRendererInfo(renderer, &info);
     state->rendererName = info.name ? info.name : "unknown";
     state->hardware = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    state->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return state;
 }
@@ -126,12 +127,31 @@ bool Window::headless() const {
 bool Window::hardwareAccelerated() const {
     return state_->hardware;
 }
+bool Window::vsync() const {
+    return state_->vsync;
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (state_->options.headless || SDL_GetWindowDisplayMode(state_->window, &mode) != 0 ||
+        mode.refresh_rate <= 0)
+        return 60;
+    return mode.refresh_rate;
+}
+
 const std::string& Window::rendererName() const {
     return state_->rendererName;
 }
 
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(state_->window, std::max(1, width), std::max(1, height));
+}
+
+void Window::SetHidden(bool hidden) {
+    if (hidden)
+        SDL_HideWindow(state_->window);
+    else
+        SDL_ShowWindow(state_->window);
 }
 
 void Window::SetTitle(std::string_view title) {

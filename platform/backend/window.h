@@ -51,11 +51,18 @@ public:
 
     bool headless() const;
     bool hardwareAccelerated() const;
+    // The renderer was made with vsync: each present waits for the display (where the driver
+    // honours it; a virtual display may not).
+    bool vsync() const;
+    // The display's refresh in Hz; 60 when it reports none.
+    double refreshRate() const;
     const std::string& rendererName() const;
 
     // Window points (headless: pixels). A resize event follows on the next poll.
     void SetSize(int width, int height);
     void SetTitle(std::string_view title);
+    // Takes the window off the screen and back, as minimising does; a pause event follows.
+    void SetHidden(bool hidden);
 
 private:
     std::shared_ptr<internal::WindowState> state_;

@@ -1,9 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "platform/core/log.h"
 
@@ -74,6 +72,7 @@ void Engine::Step(double realDelta) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
+    inFrame_ = true;
     auto systems = systems_;
     for (auto& s : systems)
         s->PollInput(*this);
@@ -87,34 +86,39 @@ void Engine::Step(double realDelta) {
     RunUpdates(true);
     for (auto& s : systems)
         s->Layout(*this);
-    for (auto& s : systems)
-        s->Draw(*this);
+    if (drawEnabled_)
+        for (auto& s : systems)
+            s->Draw(*this);
     ResumeRoutines(true);
     for (auto& s : systems)
         s->EndFrame(*this);
     ProcessDestroys();
     ProcessSceneLoads();
     SweepRoutines();
+    RunFrameEndCalls();
+    inFrame_ = false;
+}
+
+void Engine::CallAtFrameEnd(std::function<void()> call) {
+    if (!inFrame_) {
+        call();
+        return;
+    }
+    frameEndCalls_.push_back(std::move(call));
+}
+
+void Engine::RunFrameEndCalls() {
+    while (!frameEndCalls_.empty()) {
+        auto calls = std::move(frameEndCalls_);
+        frameEndCalls_.clear();
+        for (auto& call : calls)
+            call();
+    }
 }
 
 void Engine::StepFrames(int frames, double delta) {
     for (int i = 0; i < frames && !quitRequested_; ++i)
         Step(delta);
-}
-
-void Engine::Run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!quitRequested_) {
-        auto frameStart = Clock::now();
-        double delta = std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
-        Step(delta);
-        if (targetFrameRate_ > 0)
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(1.0 / targetFrameRate_)));
-    }
 }
 
 void Engine::SetApplicationPaused(bool paused) {

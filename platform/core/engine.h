@@ -6,6 +6,7 @@
 //   6 systems animate (tweens, particles)                                 7 LateUpdate
 //   8 systems lay out                   9 systems draw                   10 end-of-frame waits resumed
 //  11 destruction of what was marked, then a pending scene activation
+//  12 end-of-frame commits (CallAtFrameEnd), so whatever a frame changed is written by its end
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,12 +90,23 @@ public:
     void Step(double realDelta);
     // Headless: `frames` frames of a fixed delta.
     void StepFrames(int frames, double delta = 1.0 / 60.0);
-    // Real-time loop paced to the target frame rate until Quit is requested.
-    void Run();
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
+    // Focus lost (another window is in front) without a pause: the game runs on, drawing is throttled.
+    void SetApplicationFocused(bool focused) { focused_ = focused; }
+    bool applicationFocused() const { return focused_; }
+
+    // Off: the frame runs without the systems' Draw (throttled or hidden windows). On by default.
+    void SetDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
+    bool drawEnabled() const { return drawEnabled_; }
+
+    // True while Step runs. Work that is due by the end of the frame (saves) can then be batched.
+    bool inFrame() const { return inFrame_; }
+    // Runs `call` once, last in this frame (after destruction and scene activation); outside a
+    // frame it runs at once. Calls added while these run still run in this frame.
+    void CallAtFrameEnd(std::function<void()> call);
 
     // --- scenes
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -172,6 +184,7 @@ private:
     void RunDelayedCalls();
     void ProcessDestroys();
     void ProcessSceneLoads();
+    void RunFrameEndCalls();
     void ActivateScene(PendingLoad& load);
     void DestroyTree(GameObject& object);
     void DestroyAll(Scene& scene);
@@ -184,6 +197,10 @@ private:
     bool zeroNextDelta_ = true;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool focused_ = true;
+    bool inFrame_ = false;
+    bool drawEnabled_ = true;
+    std::vector<std::function<void()>> frameEndCalls_;
 
     MainThreadQueue mainQueue_;
     std::map<std::string, SceneBuilder> builders_;

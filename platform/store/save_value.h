@@ -154,20 +154,42 @@ concept JsonRecord = std::is_class_v<T> && std::default_initializable<T> &&
     from_json(in, target);
 };
 
+// A record may write its JSON text itself (found by argument lookup) when building the JSON tree
+// first costs too much; the text must be the same as the tree's.
+template <typename T>
+concept DirectJsonRecord = requires(const T& value) {
+    { SaveRecordText(value) } -> std::same_as<std::string>;
+};
+// And may read its usual text itself: false hands the text to the JSON reader (anything unusual,
+// and every damaged text, goes that way, so both readings agree).
+template <typename T>
+concept DirectJsonRead = requires(std::string_view text, T& value) {
+    { ReadRecordText(text, value) } -> std::same_as<bool>;
+};
+
 // Whole records by their public fields, as JSON text.
 template <typename T>
 requires(JsonRecord<T> && !std::same_as<T, std::string> &&
          !std::same_as<T, std::vector<std::string>>) struct SaveCodec<T> {
     static constexpr SaveValueType kType = SaveValueType::Record;
     static StoredCell Encode(const T& value) {
-        nlohmann::json json;
-        to_json(json, value);
-        return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if constexpr (DirectJsonRecord<T>) {
+            return SaveRecordText(value);
+        } else {
+            nlohmann::json json;
+            to_json(json, value);
+            return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
     }
     static std::optional<T> Decode(const StoredCell& cell) {
         const auto* text = std::get_if<std::string>(&cell);
         if (text == nullptr)
             return std::nullopt;
+        if constexpr (DirectJsonRead<T>) {
+            T value{};
+            if (ReadRecordText(*text, value))
+                return value;
+        }
         auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_discarded() || !json.is_object())
             return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "platform/backend/texture_cache.h"
 #include "platform/core/log.h"
+#include "platform/ui/image.h"
 
 namespace el {
 namespace {
@@ -113,6 +114,25 @@ ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
         border = {it->second.left * kDensity, it->second.top * kDensity, it->second.right * kDensity,
                   it->second.bottom * kDensity};
     return ui::Sprite::FromTexture(std::move(texture), border, 100.0f * kDensity);
+}
+
+void UiArt::PictureLater(ui::Image& image, std::string_view name, float widthUnits, bool hiddenUntilReady) {
+    if (textures_ == nullptr)
+        return;
+    if (hiddenUntilReady)
+        image.SetEnabled(false);
+    const int width = static_cast<int>(std::lround(widthUnits * kDensity));
+    textures_->LoadSvgLater(
+        ArtPath(name), width, 0,
+        [target = image.SelfRef<ui::Image>(), widthUnits, hiddenUntilReady](backend::Texture texture) {
+            ui::Image* shown = target.get();
+            if (shown == nullptr || !texture)
+                return;
+            shown->SetSprite(ui::Sprite::FromTexture(
+                texture, {}, 100.0f * static_cast<float>(texture.width()) / widthUnits));
+            if (hiddenUntilReady)
+                shown->SetEnabled(true);
+        });
 }
 
 }  // namespace el

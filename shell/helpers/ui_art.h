@@ -19,6 +19,9 @@ namespace el {
 namespace backend {
 class TextureCache;
 }
+namespace ui {
+class Image;
+}
 
 class UiArt {
 public:
@@ -31,6 +34,10 @@ public:
     // The art drawn for a box of `size` canvas units, with its slices when it has some (kept at
     // their own size in canvas units); art without slices is no mistake here.
     ui::Sprite Sized(std::string_view name, ui::Vector2 size);
+    // The same picture, drawn off the frame: the image shows its plain colour (or nothing, when
+    // `hiddenUntilReady`) until the picture arrives a few frames later. For large art on a screen
+    // that must show at once.
+    void PictureLater(ui::Image& image, std::string_view name, float widthUnits, bool hiddenUntilReady);
 
     backend::TextureCache* textures() const { return textures_; }
 

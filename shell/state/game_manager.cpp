@@ -29,7 +29,28 @@ void GameManager::QuickSave() {
                    GameTool::kUserDataKey);
         return;
     }
-    GameTool::SaveUserData(store_, userData);
+    if (savePending_)
+        return;
+    savePending_ = true;
+    // One write for every change of the frame: a new element alone changes the record three times.
+    engine().CallAtFrameEnd([self = weak_from_this()] {
+        if (auto alive = self.lock())
+            static_cast<GameManager&>(*alive).FlushSave();
+    });
+}
+
+bool GameManager::FlushSave() {
+    if (!savePending_)
+        return true;
+    savePending_ = false;
+    if (!canSave_)
+        return false;
+    return GameTool::SaveUserData(store_, userData);
+}
+
+void GameManager::OnDestroy() {
+    // Destroyed mid-frame (a scene unload, a duplicate): its pending change is written now.
+    FlushSave();
 }
 
 bool GameManager::ChangeBalance(std::int32_t& balance, int value, bool invokeAction, Event<>& onChange,

@@ -62,7 +62,12 @@ public:
     void AddMergeCount(int count);
     void OnRated();
     void ChangeLanguage(std::string_view languageID);
+    // Saves the whole record. Inside a frame the changes of the frame are written once, at its end
+    // (a kill loses at most the frame in progress); outside a frame at once.
     void QuickSave();
+    // Writes a save that is due now; false when the store refused or saving is off.
+    bool FlushSave();
+    bool SavePending() const { return savePending_; }
     void LoadData();
     bool ReachFirstTrigger();
     void FirstTrigger();
@@ -104,6 +109,7 @@ public:
 protected:
     void OnAwake() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 
 private:
     bool ChangeBalance(std::int32_t& balance, int value, bool invokeAction, Event<>& onChange,
@@ -113,6 +119,7 @@ private:
 
     SaveStore& store_;
     bool canSave_ = true;
+    bool savePending_ = false;
     bool _AOAAvailable = true;
     bool _delayAOA = false;
     Coroutine c_interDelay;

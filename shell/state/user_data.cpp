@@ -1,6 +1,9 @@
 #include "shell/state/user_data.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -85,6 +88,277 @@ bool ReadKeys(const json& object, const char* name, std::vector<std::string>& ou
     }
     out = std::move(keys);
     return true;
+}
+
+// A text as the JSON dump writes it. Plain printable ASCII is copied; anything else (escapes,
+// UTF-8, bytes that are not UTF-8) goes through the dump itself so the bytes stay the same.
+void AppendText(std::string& out, const std::string& text) {
+    bool plain = true;
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void AppendInt(std::string& out, std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+void AppendBool(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+
+bool Plain(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    return true;
+}
+
+void AppendKeys(std::string& out, const std::vector<std::string>& keys) {
+    // Written in place: a long list of short keys is most of the record.
+    std::size_t size = 2;
+    for (const auto& key : keys)
+        size += key.size() + 3;
+    std::size_t at = out.size();
+    out.resize(at + size);
+    char* p = out.data() + at;
+    *p++ = '[';
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string& key = keys[i];
+        if (!Plain(key)) {
+            // The rare key that needs escapes: the rest goes the ordinary way.
+            out.resize(static_cast<std::size_t>(p - out.data()));
+            for (std::size_t j = i; j < keys.size(); ++j) {
+                if (j > 0)
+                    out += ',';
+                AppendText(out, keys[j]);
+            }
+            out += ']';
+            return;
+        }
+        if (i > 0)
+            *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, key.data(), key.size());
+        p += key.size();
+        *p++ = '"';
+    }
+    *p++ = ']';
+    out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+// A reader of the plain text SaveRecordText writes. Each step returns false on anything else.
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text) : text_(text) {}
+
+    bool Done() {
+        Skip();
+        return pos_ == text_.size();
+    }
+    bool Take(char c) {
+        Skip();
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+    bool Peek(char c) {
+        Skip();
+        return pos_ < text_.size() && text_[pos_] == c;
+    }
+    // Printable ASCII without escapes only; the JSON reader takes the rest.
+    bool Text(std::string& out) {
+        if (!Take('"'))
+            return false;
+        std::size_t start = pos_;
+        while (pos_ < text_.size()) {
+            unsigned char c = static_cast<unsigned char>(text_[pos_]);
+            if (c == '"') {
+                out.assign(text_.data() + start, pos_ - start);
+                ++pos_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x7f || c == '\\')
+                return false;
+            ++pos_;
+        }
+        return false;
+    }
+    bool Int(std::int32_t& out) {
+        Skip();
+        const char* first = text_.data() + pos_;
+        const char* last = text_.data() + text_.size();
+        auto [end, ec] = std::from_chars(first, last, out);
+        if (ec != std::errc() || end == first)
+            return false;
+        // A fraction or an exponent is the JSON reader's.
+        if (end < last && (*end == '.' || *end == 'e' || *end == 'E'))
+            return false;
+        // JSON has no leading zeros nor a plus sign.
+        if (first[0] == '+' || (end - first > 1 && first[0] == '0') ||
+            (end - first > 2 && first[0] == '-' && first[1] == '0'))
+            return false;
+        pos_ = static_cast<std::size_t>(end - text_.data());
+        return true;
+    }
+    bool Bool(bool& out) {
+        Skip();
+        if (text_.substr(pos_, 4) == "true") {
+            out = true;
+            pos_ += 4;
+            return true;
+        }
+        if (text_.substr(pos_, 5) == "false") {
+            out = false;
+            pos_ += 5;
+            return true;
+        }
+        return false;
+    }
+    bool Keys(std::vector<std::string>& out) {
+        if (!Take('['))
+            return false;
+        out.clear();
+        // Sized once: a long list grown step by step touches twice its memory.
+        std::string_view rest = text_.substr(pos_, text_.find(']', pos_) - pos_);
+        out.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) + 1);
+        if (Take(']'))
+            return true;
+        do {
+            out.emplace_back();
+            if (!Text(out.back()))
+                return false;
+        } while (Take(','));
+        return Take(']');
+    }
+
+private:
+    void Skip() {
+        while (pos_ < text_.size() &&
+               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t'))
+            ++pos_;
+    }
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool ReadPlainTheme(PlainReader& in, UserData::UnlockedExploreData& entry) {
+    if (!in.Take('{'))
+        return false;
+    bool id = false, keys = false;
+    if (!in.Take('}')) {
+        do {
+            std::string name;
+            if (!in.Text(name) || !in.Take(':'))
+                return false;
+            if (name == "themeID" && !id) {
+                id = in.Text(entry.themeID);
+                if (!id)
+                    return false;
+            } else if (name == "unlockedElements" && !keys) {
+                keys = in.Keys(entry.unlockedElements);
+                if (!keys)
+                    return false;
+            } else {
+                return false;
+            }
+        } while (in.Take(','));
+        if (!in.Take('}'))
+            return false;
+    }
+    return true;
+}
+
+bool ReadPlainRecord(std::string_view text, UserData& d) {
+    PlainReader in(text);
+    if (!in.Take('{'))
+        return false;
+    if (in.Take('}'))
+        return in.Done();
+    // Each member once: a repeated one is the JSON reader's to settle.
+    std::uint32_t seen = 0;
+    do {
+        std::string name;
+        if (!in.Text(name) || !in.Take(':'))
+            return false;
+        struct Member {
+            const char* name;
+            int kind;  // 0 text, 1 int, 2 bool, 3 keys, 4 themes
+            void* field;
+        };
+        const Member members[] = {
+            {"userName", 0, &d.userName},
+            {"userAge", 1, &d.userAge},
+            {"currentCoin", 1, &d.currentCoin},
+            {"currentTicket", 1, &d.currentTicket},
+            {"isFirstTimeOpen", 2, &d.isFirstTimeOpen},
+            {"dailyElementCount", 1, &d.dailyElementCount},
+            {"mergeCount", 1, &d.mergeCount},
+            {"isRated", 2, &d.isRated},
+            {"languageID", 0, &d.languageID},
+            {"unlockedElements", 3, &d.unlockedElements},
+            {"unlockedExploreDatas", 4, &d.unlockedExploreDatas},
+            {"isMusicOn", 2, &d.isMusicOn},
+            {"isSoundOn", 2, &d.isSoundOn},
+            {"isVibrateOn", 2, &d.isVibrateOn},
+            {"isDarkMode", 2, &d.isDarkMode},
+        };
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(std::size(members)); ++i)
+            if (name == members[i].name)
+                index = i;
+        if (index < 0 || (seen & (1u << index)) != 0)
+            return false;
+        seen |= 1u << index;
+        const Member& m = members[index];
+        bool ok = false;
+        switch (m.kind) {
+            case 0:
+                ok = in.Text(*static_cast<std::string*>(m.field));
+                break;
+            case 1:
+                ok = in.Int(*static_cast<std::int32_t*>(m.field));
+                break;
+            case 2:
+                ok = in.Bool(*static_cast<bool*>(m.field));
+                break;
+            case 3:
+                ok = in.Keys(*static_cast<std::vector<std::string>*>(m.field));
+                break;
+            case 4: {
+                auto& themes = *static_cast<std::vector<UserData::UnlockedExploreData>*>(m.field);
+                themes.clear();
+                if (!in.Take('['))
+                    return false;
+                ok = true;
+                if (!in.Take(']')) {
+                    do {
+                        themes.emplace_back();
+                        if (!ReadPlainTheme(in, themes.back()))
+                            return false;
+                    } while (in.Take(','));
+                    ok = in.Take(']');
+                }
+                break;
+            }
+        }
+        if (!ok)
+            return false;
+    } while (in.Take(','));
+    return in.Take('}') && in.Done();
 }
 
 }  // namespace
@@ -184,6 +458,74 @@ void to_json(nlohmann::json& out, const UserData& data) {
     out["isSoundOn"] = data.isSoundOn;
     out["isVibrateOn"] = data.isVibrateOn;
     out["isDarkMode"] = data.isDarkMode;
+}
+
+std::string SaveRecordText(const UserData& data) {
+    std::string out;
+    WriteRecordText(data, out);
+    return out;
+}
+
+void WriteRecordText(const UserData& data, std::string& out) {
+    out.clear();
+    std::size_t size = 400;
+    for (const auto& key : data.unlockedElements)
+        size += key.size() + 3;
+    for (const auto& entry : data.unlockedExploreDatas) {
+        size += entry.themeID.size() + 48;
+        for (const auto& key : entry.unlockedElements)
+            size += key.size() + 3;
+    }
+    out.reserve(size);
+    // Members in name order, as the JSON object keeps them.
+    out += "{\"currentCoin\":";
+    AppendInt(out, data.currentCoin);
+    out += ",\"currentTicket\":";
+    AppendInt(out, data.currentTicket);
+    out += ",\"dailyElementCount\":";
+    AppendInt(out, data.dailyElementCount);
+    out += ",\"isDarkMode\":";
+    AppendBool(out, data.isDarkMode);
+    out += ",\"isFirstTimeOpen\":";
+    AppendBool(out, data.isFirstTimeOpen);
+    out += ",\"isMusicOn\":";
+    AppendBool(out, data.isMusicOn);
+    out += ",\"isRated\":";
+    AppendBool(out, data.isRated);
+    out += ",\"isSoundOn\":";
+    AppendBool(out, data.isSoundOn);
+    out += ",\"isVibrateOn\":";
+    AppendBool(out, data.isVibrateOn);
+    out += ",\"languageID\":";
+    AppendText(out, data.languageID);
+    out += ",\"mergeCount\":";
+    AppendInt(out, data.mergeCount);
+    out += ",\"unlockedElements\":";
+    AppendKeys(out, data.unlockedElements);
+    out += ",\"unlockedExploreDatas\":[";
+    for (std::size_t i = 0; i < data.unlockedExploreDatas.size(); ++i) {
+        const auto& entry = data.unlockedExploreDatas[i];
+        if (i > 0)
+            out += ',';
+        out += "{\"themeID\":";
+        AppendText(out, entry.themeID);
+        out += ",\"unlockedElements\":";
+        AppendKeys(out, entry.unlockedElements);
+        out += '}';
+    }
+    out += "],\"userAge\":";
+    AppendInt(out, data.userAge);
+    out += ",\"userName\":";
+    AppendText(out, data.userName);
+    out += '}';
+}
+
+bool ReadRecordText(std::string_view text, UserData& data) {
+    UserData read;
+    if (!ReadPlainRecord(text, read))
+        return false;
+    data = std::move(read);
+    return true;
 }
 
 void from_json(const nlohmann::json& in, UserData& data) {

@@ -94,10 +94,55 @@ TEST(AppFrame, PauseResumeAndQuitFromTheBackendReachTheEngine) {
     EXPECT_FALSE(engine.applicationPaused());
     EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
 
+    // Focus loss reaches the engine without a pause; a pause holds the audio until the resume.
+    backend->input().Inject(backend::FocusEvent{false});
+    engine.StepFrames(1);
+    EXPECT_FALSE(engine.applicationFocused());
+    EXPECT_FALSE(engine.applicationPaused());
+    EXPECT_EQ(recorder.calls.size(), 2u);
+    ASSERT_NE(backend->audio(), nullptr);
+    backend->input().Inject(backend::PauseEvent{true});
+    engine.StepFrames(1);
+    EXPECT_TRUE(backend->audio()->paused());
+    backend->input().Inject(backend::PauseEvent{false});
+    backend->input().Inject(backend::FocusEvent{true});
+    engine.StepFrames(1);
+    EXPECT_FALSE(backend->audio()->paused());
+    EXPECT_TRUE(engine.applicationFocused());
+
     backend->input().Inject(backend::QuitEvent{});
-    RunFrames(engine, true, 100);
+    RunFrames(engine, nullptr, 100);
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_LT(engine.time().frameCount, 10);
+}
+
+// One pacing rule: in front every frame draws and vsync paces it, unless the present came back at
+// once (a driver without vsync), when a sleep does; behind another window the game runs slower and
+// draws a few frames a second; minimised it runs a few frames a second and draws none.
+TEST(FramePacing, PlanAndSleepFollowTheWindowState) {
+    Engine engine(EngineOptions{1, 60});
+    const double display = 1.0 / 60;
+
+    FramePlan front = PlanFrame(engine, 0.0);
+    EXPECT_TRUE(front.draw);
+    EXPECT_DOUBLE_EQ(front.period, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(PacingSleep(front, true, true, display, 0.016), 0.0);                // vsync waited
+    EXPECT_NEAR(PacingSleep(front, true, true, display, 0.002), 1.0 / 60 - 0.002, 1e-9);  // it did not
+    EXPECT_NEAR(PacingSleep(front, true, false, display, 0.005), 1.0 / 60 - 0.005, 1e-9);
+    EXPECT_DOUBLE_EQ(PacingSleep(front, true, false, display, 0.030), 0.0);  // late: no sleep
+
+    engine.SetApplicationFocused(false);
+    FramePlan behind = PlanFrame(engine, 0.1);
+    EXPECT_FALSE(behind.draw);
+    EXPECT_DOUBLE_EQ(behind.period, 1.0 / FrameRates::kUnfocusedStep);
+    EXPECT_TRUE(PlanFrame(engine, 1.0 / FrameRates::kUnfocusedDraw).draw);
+    // A frame that drew nothing has nothing for vsync to wait on.
+    EXPECT_NEAR(PacingSleep(behind, false, true, display, 0.001), behind.period - 0.001, 1e-9);
+
+    engine.SetApplicationPaused(true);
+    FramePlan hidden = PlanFrame(engine, 100.0);
+    EXPECT_FALSE(hidden.draw);
+    EXPECT_DOUBLE_EQ(hidden.period, 1.0 / FrameRates::kPausedStep);
 }
 
 }  // namespace

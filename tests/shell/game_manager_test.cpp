@@ -307,5 +307,73 @@ TEST_F(GameManagerTest, LoadDataReplacesTheRecordInPlace) {
     EXPECT_EQ(shared.currentTicket, 3);
 }
 
+// What a frame's changes leave on disk, read through a connection of its own (as the next start
+// would after a kill): the new element's three changes are written once, by the end of their frame.
+struct NewElementInFrame : Component {
+    GameManager* gm = nullptr;
+    std::function<UserData()> onDisk;
+    bool act = false;
+    UserData seenInFrame;
+    void Update() override {
+        if (!act)
+            return;
+        act = false;
+        gm->AddElement("F");
+        gm->AddMergeCount(1);
+        gm->AddCoin(14, true);
+    }
+    void LateUpdate() override {
+        if (gm->SavePending())
+            seenInFrame = onDisk();
+    }
+};
+
+TEST_F(GameManagerTest, ChangesOfAFrameAreWrittenOnceByTheEndOfThatFrame) {
+    GameManager& gm = Manager();
+    Remote();
+    auto other = SaveStore::Open(dir_.Path() / "save.db");
+    auto onDisk = [&] { return GameTool::LoadUserData(*other); };
+    auto& actor = engine().activeScene().CreateObject("Actor").AddComponent<NewElementInFrame>();
+    actor.gm = &gm;
+    actor.onDisk = onDisk;
+    engine().StepFrames(1);
+
+    actor.act = true;
+    engine().StepFrames(1);
+    // Mid-frame the store still held the record from before; at the frame's end it holds all three.
+    EXPECT_EQ(actor.seenInFrame.unlockedElements, (Keys{"B", "C", "D", "E"}));
+    EXPECT_EQ(actor.seenInFrame.currentCoin, 0);
+    EXPECT_FALSE(gm.SavePending());
+    UserData saved = onDisk();
+    EXPECT_EQ(saved.unlockedElements, (Keys{"B", "C", "D", "E", "F"}));
+    EXPECT_EQ(saved.mergeCount, 1);
+    EXPECT_EQ(saved.currentCoin, 14);
+    EXPECT_EQ(saved, gm.userData);
+}
+
+// Changes made late in a frame (while its scene is destroyed) are written by its end too.
+struct SpendOnDestroy : Component {
+    GameManager* gm = nullptr;
+    void OnDestroy() override { gm->AddCoin(-5, false); }
+};
+
+TEST_F(GameManagerTest, ChangeMadeWhileTheFrameDestroysObjectsIsWrittenByItsEnd) {
+    GameManager& gm = Manager();
+    gm.userData.currentCoin = 20;
+    GameObject& object = engine().activeScene().CreateObject("Spender");
+    object.AddComponent<SpendOnDestroy>().gm = &gm;
+    engine().StepFrames(1);
+    engine().Destroy(object);
+    engine().StepFrames(1);
+    EXPECT_EQ(GameTool::LoadUserData(store()).currentCoin, 15);
+}
+
+TEST_F(GameManagerTest, ChangeOutsideAFrameIsWrittenAtOnce) {
+    GameManager& gm = Manager();
+    gm.AddElement("G");
+    EXPECT_FALSE(gm.SavePending());
+    EXPECT_EQ(GameTool::LoadUserData(store()).unlockedElements.back(), "G");
+}
+
 }  // namespace
 }  // namespace el

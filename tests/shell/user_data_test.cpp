@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -158,6 +161,153 @@ TEST_F(UserDataTest, RecordHelpers) {
     EXPECT_FALSE(d.HasElement("b"));
     EXPECT_TRUE(d.HasExploreTheme("t"));
     EXPECT_FALSE(d.HasExploreTheme("T"));
+}
+
+// The stored text is written straight out; it must be byte for byte what the JSON dump gives, so
+// stores written before and after read the same.
+struct TextCase {
+    const char* name;
+    std::function<void(UserData&)> change;
+};
+
+class SaveRecordTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SaveRecordTextTest, SameBytesAsTheJsonDump) {
+    UserData d;
+    GetParam().change(d);
+    json tree;
+    to_json(tree, d);
+    const std::string text = SaveRecordText(d);
+    EXPECT_EQ(text, tree.dump(-1, ' ', false, json::error_handler_t::replace));
+    // The quick reader takes what it can and gives the same record as the JSON reader.
+    UserData quick;
+    if (ReadRecordText(text, quick)) {
+        UserData viaJson;
+        from_json(json::parse(text), viaJson);
+        EXPECT_EQ(quick, viaJson);
+        EXPECT_EQ(quick, d);
+    }
+}
+
+TEST(ReadRecordText, TakesTheGameOwnTextAndLeavesEverythingElseToTheJsonReader) {
+    UserData d;
+    d.currentCoin = -3;
+    d.unlockedElements = {"B", "C", "zz"};
+    d.unlockedExploreDatas.emplace_back("space");
+    UserData quick;
+    ASSERT_TRUE(ReadRecordText(SaveRecordText(d), quick));
+    EXPECT_EQ(quick, d);
+
+    struct Odd {
+        const char* text;
+        bool quick;  // the quick reader takes it
+    };
+    const Odd odd[] = {
+        {R"({})", true},
+        {R"( { "currentCoin" : 5 , "unlockedElements" : [ ] } )", true},
+        {R"({"unlockedExploreDatas":[{}],"userName":"x"})", true},
+        {R"({"currentCoin":5,"currentCoin":6})", false},
+        {R"({"currentCoin":5.0})", false},
+        {R"({"currentCoin":2147483648})", false},
+        {R"({"currentCoin":-0})", true},
+        {R"({"currentCoin":01})", false},
+        {R"({"unlockedElements":null})", false},
+        {R"({"userName":null})", false},
+        {R"({"userName":"a\nb"})", false},
+        {R"({"userName":"cafÃ©"})", false},
+        {R"({"extra":1})", false},
+        {R"({"unlockedExploreDatas":[null]})", false},
+        {R"({"isRated":1})", false},
+        {R"({"currentCoin":5} x)", false},
+        {R"([1])", false},
+        {R"({"currentCoin":5)", false},
+    };
+    for (const Odd& o : odd) {
+        UserData read;
+        const bool took = ReadRecordText(o.text, read);
+        EXPECT_EQ(took, o.quick) << o.text;
+        if (!took)
+            continue;
+        UserData viaJson;
+        from_json(json::parse(o.text), viaJson);
+        viaJson.CheckNullableObject();
+        read.CheckNullableObject();
+        EXPECT_EQ(read, viaJson) << o.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRecordTextTest,
+    ::testing::Values(TextCase{"Default", [](UserData&) {}},
+                      TextCase{"Limits",
+                               [](UserData& d) {
+                                   d.currentCoin = 2147483647;
+                                   d.currentTicket = -2147483647 - 1;
+                                   d.userAge = -1;
+                                   d.isRated = d.isDarkMode = true;
+                                   d.isFirstTimeOpen = d.isMusicOn = false;
+                               }},
+                      TextCase{"EscapesAndUnicode",
+                               [](UserData& d) {
+                                   d.userName = "Q\"uo\\te\n\t\x01\x1f\x7f caf\xc3\xa9 \xe2\x9c\xa8";
+                                   d.languageID = "";
+                                   d.unlockedElements = {"",  "\"",         "\\",
+                                                         "/", "\x08\x0c\r", "\xf0\x9f\x94\xa5"};
+                               }},
+                      TextCase{"NotUtf8",
+                               [](UserData& d) {
+                                   d.userName = "bad \xff\xfe end";
+                                   d.unlockedElements.push_back("\xc3");
+                                   d.unlockedElements.push_back("a\xe2\x9c");
+                               }},
+                      TextCase{"Themes",
+                               [](UserData& d) {
+                                   d.unlockedExploreDatas.emplace_back("space");
+                                   d.unlockedExploreDatas.emplace_back("ocean \xc3\xa9");
+                                   d.unlockedExploreDatas[1].unlockedElements.clear();
+                                   d.unlockedExploreDatas[0].unlockedElements.push_back("AA");
+                               }},
+                      TextCase{"LongList",
+                               [](UserData& d) {
+                                   for (int i = 0; i < 5000; ++i)
+                                       d.unlockedElements.push_back("k" + std::to_string(i));
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save file as the game wrote it before the record's text was written straight out.
+TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndSavesTheSameBytes) {
+    const auto fixtures = test::SourceDir() / "tests" / "shell" / "fixtures";
+    test::ScratchDir dir;
+    std::filesystem::copy_file(fixtures / "user_data_2026-12.db", dir / "save.db");
+    std::ifstream in(fixtures / "user_data_2026-12.json", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(stored.empty());
+
+    auto old = SaveStore::Open(dir / "save.db");
+    auto load = GameTool::LoadUserDataWithOrigin(*old);
+    ASSERT_EQ(load.origin, GameTool::UserDataOrigin::Loaded);
+    const UserData& d = load.data;
+    EXPECT_EQ(d.userName, "J\xc3\xb6ker \"\xe2\x9c\xa8\"");
+    EXPECT_EQ(d.currentCoin, 12345);
+    EXPECT_EQ(d.currentTicket, 7);
+    EXPECT_EQ(d.dailyElementCount, 2);
+    EXPECT_EQ(d.mergeCount, 596);
+    EXPECT_EQ(d.languageID, "07");
+    ASSERT_EQ(d.unlockedElements.size(), 600u);
+    EXPECT_EQ(d.unlockedElements.front(), "B");
+    EXPECT_EQ(d.unlockedElements.back(), "Wx");
+    ASSERT_EQ(d.unlockedExploreDatas.size(), 2u);
+    EXPECT_EQ(d.unlockedExploreDatas[0].unlockedElements, (Keys{"A", "B", "C", "D", "F"}));
+    EXPECT_EQ(d.unlockedExploreDatas[1].themeID, "ocean");
+    EXPECT_TRUE(d.isDarkMode);
+    EXPECT_TRUE(old->Load("FirstTrigger", false));
+
+    // Saved again unchanged, the stored text is the one the earlier game wrote.
+    ASSERT_TRUE(GameTool::SaveUserData(*old, d));
+    EXPECT_EQ(SaveRecordText(d), stored);
+    auto raw = old->TryLoad<test::RawRecord>("UserData");
+    ASSERT_TRUE(raw.Loaded());
+    EXPECT_EQ(raw.value->value.dump(-1, ' ', false, json::error_handler_t::replace), stored);
 }
 
 }  // namespace

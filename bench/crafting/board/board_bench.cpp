@@ -1,14 +1,16 @@
 // The board and the owned list with every one of the 165,741 elements owned, on the full shipped
 // data: sorting the list by name, filtering it for one typed character, a merge from release to the
 // result tile (with all owned, and with the result new), the not-owned draws and the pair search.
-//   el_board_bench [--draw] [--package-dir DIR]
+//   el_board_bench [--draw] [--short] [--package-dir DIR]
 // --draw renders each frame with the software renderer (headless), so merge frames include drawing.
+// --short takes fewer samples (CI runs each bench once this way).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
 #include "bench/crafting/board/main_scene_harness.h"
+#include "shell/state/game_tool.h"
 
 using namespace el;
 using namespace el::bench;
@@ -21,6 +23,13 @@ double Median(std::vector<double> v) {
 }
 double Max(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+double P99(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1,
+                      static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 template <class F>
@@ -85,9 +94,12 @@ double MergeFrame(Harness& h, const Pair& pair, bool& resultShown) {
 int main(int argc, char** argv) {
     HarnessOptions options;
     options.packageDir = EL_PACKAGE_DIR;
+    bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--draw") == 0)
             options.draw = true;
+        else if (std::strcmp(argv[i], "--short") == 0)
+            quick = true;
         else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
             options.packageDir = argv[++i];
     }
@@ -226,22 +238,32 @@ int main(int argc, char** argv) {
     for (const std::string& key : all)
         if (!fresh.count(key))
             most.push_back(key);
-    h.OpenMain(most, 1000);
-    while (!h.gui().nameTableReady())
-        h.Frame();
-    h.gui().SortByName();
     std::vector<double> newMerges;
     bool shownNew = true;
-    for (const Pair& p : pairs) {
-        bool shown = false;
-        newMerges.push_back(MergeFrame(h, p, shown));
-        shownNew = shownNew && shown;
+    bool savedEach = true;
+    // Each round starts again from a player who owns all but the results, so every merge is new.
+    const int rounds = quick ? 1 : 6;
+    for (int round = 0; round < rounds; ++round) {
+        h.OpenMain(most, 1000);
+        while (!h.gui().nameTableReady())
+            h.Frame();
+        h.gui().SortByName();
+        for (const Pair& p : pairs) {
+            bool shown = false;
+            newMerges.push_back(MergeFrame(h, p, shown));
+            shownNew = shownNew && shown;
+            // The release frame's changes are on disk once the frame is over.
+            savedEach = savedEach && GameTool::LoadUserData(h.manager().saveStore()).unlockedElements ==
+                                         h.manager().userData.unlockedElements;
+        }
     }
     std::printf(
-        "Merge, result new (%zu owned, sorted by name; save, list insert, coins): release frame median %.2f "
-        "ms, "
-        "max %.2f ms; result tile in that frame: %s\n",
-        most.size(), Median(newMerges), Max(newMerges), shownNew ? "yes" : "NO");
+        "Merge, result new (%zu owned, sorted by name; save, list insert, coins): release frame of %zu: "
+        "median "
+        "%.2f ms, p99 %.2f ms, max %.2f ms  [target p99 < %s]; result tile in that frame: %s; saved by the "
+        "frame's end: %s\n",
+        most.size() + 1, newMerges.size(), Median(newMerges), P99(newMerges), Max(newMerges),
+        options.draw ? "16 drawn" : "4 logic", shownNew ? "yes" : "NO", savedEach ? "yes" : "NO");
     std::printf("Coins after %zu new elements: %d\n", pairs.size(), h.manager().userData.currentCoin);
     {
         // Where a new element's frame goes with this many owned: the player record is saved whole.
@@ -254,8 +276,8 @@ int main(int argc, char** argv) {
                 Measure([&] { h.gui().CreateNewElement(key, "Zed " + std::to_string(i), "?"); }));
         }
         std::printf(
-            "  of which one save of the whole player record: median %.2f ms (a new element saves it 3 "
-            "times)\n",
+            "  of which the one save of the whole player record (all three changes): median %.2f ms  [target "
+            "< 2]\n",
             Median(saves));
         std::printf("  of which the list's insert in name order and reload: median %.2f ms\n",
                     Median(inserts));

@@ -21,6 +21,7 @@ struct WindowState {
     WindowOptions options;
     std::string rendererName;
     bool hardware = false;
+    bool vsync = false;  // presents wait for the display's refresh
     Insets safeInsets;
 
     WindowState() = default;
@@ -45,13 +46,13 @@ struct RendererState {
     RenderTarget scratch;                                   // mask compositing
     SDL_BlendMode keepInsideBlend = SDL_BLENDMODE_INVALID;  // custom modes where the GPU has them
     SDL_BlendMode cutOutBlend = SDL_BLENDMODE_INVALID;
-    // Pictures drawn stretched again at a size they had before, stretched once (software renderer).
+    // Pictures drawn again as before (stretched, tinted), made once as shown (software renderer).
     struct ScaledCopy {
         Texture source;  // held, so its address can't come back as another picture's
         RenderTarget scaled;
         int seen = 0;
     };
-    Lru<std::string, ScaledCopy> scaled{1024, 32u << 20};
+    Lru<std::string, ScaledCopy> scaled{1024, 48u << 20};
     // Grey-scale copies of pictures drawn with a grey material.
     struct GreyCopy {
         Texture source;  // held, as above

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +104,25 @@ TEST_F(AudioTest, MutingMusicKeepsTheTrackPlaying) {
     audio.Resume();
     audio.StopMusic();
     EXPECT_FALSE(audio.musicPlaying());
+}
+
+// In the background nothing is heard: the music holds, effects do not start, a track started
+// meanwhile waits for the resume.
+TEST_F(AudioTest, PausedAudioHoldsTheMusicAndStartsNoEffect) {
+    Audio audio(PackageDir() / "sounds");
+    ASSERT_TRUE(audio.PlayMusic("BGM"));
+    audio.Pause();
+    EXPECT_TRUE(audio.paused());
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    EXPECT_FALSE(audio.PlayEffect("sfx_tap"));
+    EXPECT_TRUE(audio.playedEffects().empty());
+    audio.StopMusic();
+    ASSERT_TRUE(audio.PlayMusic("BGM"));
+    EXPECT_NE(Mix_PausedMusic(), 0);
+    audio.Resume();
+    EXPECT_FALSE(audio.paused());
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_TRUE(audio.PlayEffect("sfx_tap"));
 }
 
 TEST_F(AudioTest, UnknownAndDamagedSoundsFailQuietlyWithOneErrorEach) {

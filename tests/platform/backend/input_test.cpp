@@ -144,6 +144,43 @@ TEST_F(InputTest, PauseAndResumeAreReportedOncePerChange) {
     EXPECT_FALSE(input().paused());
 }
 
+// A hidden window is as good as minimised; focus is its own event, each change once.
+TEST_F(InputTest, HiddenPausesAndFocusChangesAreReportedOncePerChange) {
+    auto window = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    const auto& events = input().Poll();
+    std::vector<FocusEvent> focus;
+    std::vector<PauseEvent> pauses;
+    for (const auto& e : events) {
+        if (auto* f = std::get_if<FocusEvent>(&e))
+            focus.push_back(*f);
+        if (auto* p = std::get_if<PauseEvent>(&e))
+            pauses.push_back(*p);
+    }
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_FALSE(focus[0].focused);
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_TRUE(pauses[0].paused);
+    EXPECT_TRUE(input().paused());
+    EXPECT_FALSE(input().focused());
+
+    window(SDL_WINDOWEVENT_SHOWN);
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    auto back = Polled<PauseEvent>();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_FALSE(back[0].paused);
+    EXPECT_TRUE(input().focused());
+}
+
 TEST_F(InputTest, QuitAndTextInput) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
@@ -24,6 +26,45 @@ TEST(TextureCache, SamePathAndSizeIsReadOnce) {
     EXPECT_FALSE(c.SameAs(a));
     EXPECT_EQ(c.width(), 96);
     EXPECT_EQ(cache.fileLoads(), 2);
+}
+
+TEST(TextureCache, PictureDrawnOffTheFrameArrivesThroughPollAndIsNotDrawnTwice) {
+    auto backend = MakeHeadless(64, 64);
+    ASSERT_TRUE(backend);
+    TextureCache& cache = backend->textures();
+    std::vector<Texture> got;
+    cache.LoadSvgLater("art/toggle_on.svg", 208, 0, [&](Texture t) { got.push_back(t); });
+    cache.LoadSvgLater("art/toggle_on.svg", 208, 0, [&](Texture t) { got.push_back(t); });
+    EXPECT_EQ(cache.pending(), 1u);
+    EXPECT_TRUE(got.empty());  // never from inside the call
+    for (int i = 0; i < 500 && cache.pending() > 0; ++i) {
+        cache.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[0].valid());
+    EXPECT_TRUE(got[0].SameAs(got[1]));
+    EXPECT_EQ(got[0].height(), 120);
+    // Asked again, at its full size too, it is the same texture and no file is read again.
+    EXPECT_TRUE(cache.LoadSvg("art/toggle_on.svg", 208, 0).SameAs(got[0]));
+    EXPECT_TRUE(cache.LoadSvg("art/toggle_on.svg", 208, 120).SameAs(got[0]));
+    EXPECT_EQ(cache.fileLoads(), 1);
+    bool atOnce = false;
+    cache.LoadSvgLater("art/toggle_on.svg", 208, 0, [&](Texture t) { atOnce = t.SameAs(got[0]); });
+    EXPECT_TRUE(atOnce);
+}
+
+TEST(TextureCache, LoadOfAPictureBeingDrawnWaitsForThatDrawing) {
+    auto backend = MakeHeadless(64, 64);
+    ASSERT_TRUE(backend);
+    TextureCache& cache = backend->textures();
+    Texture later;
+    cache.LoadSvgLater("art/icon_coin.svg", 96, 0, [&](Texture t) { later = t; });
+    Texture now = cache.LoadSvg("art/icon_coin.svg", 96, 96);
+    ASSERT_TRUE(now.valid());
+    EXPECT_TRUE(now.SameAs(later));
+    EXPECT_EQ(cache.pending(), 0u);
+    EXPECT_EQ(cache.fileLoads(), 1);
 }
 
 TEST(TextureCache, SvgKeepsItsAspectWhenOneSideIsZero) {

@@ -21,6 +21,55 @@ TEST(ObjectLifecycle, HooksRunInEngineOrder) {
     EXPECT_EQ(j.Take(), (Lines{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Frame-end calls run last, after destruction, also when added from there; outside a frame at once.
+TEST(ObjectLifecycle, FrameEndCallsRunLastInTheirFrame) {
+    Journal j;
+    Engine engine;
+    auto& object = engine.activeScene().CreateObject("A");
+    object.AddComponent<Recorder>(j, "a");
+    engine.Step(1.0 / 60);
+    j.Take();
+    struct Caller : Component {
+        Journal* j = nullptr;
+        void Update() override {
+            engine().CallAtFrameEnd([this] {
+                j->Add("end1");
+                engine().CallAtFrameEnd([j = j] { j->Add("end2"); });
+            });
+        }
+    };
+    auto& caller = engine.activeScene().CreateObject("Caller").AddComponent<Caller>();
+    caller.j = &j;
+    engine.Step(1.0 / 60);
+    j.Take();
+    engine.Destroy(object);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(j.Take(), (Lines{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "end1", "end2"}));
+    EXPECT_FALSE(engine.inFrame());
+    engine.CallAtFrameEnd([&] { j.Add("now"); });
+    EXPECT_EQ(j.Take(), (Lines{"now"}));
+}
+
+// A frame with drawing off runs everything but the systems' Draw.
+TEST(ObjectLifecycle, FrameWithoutDrawingSkipsOnlyDraw) {
+    struct Counting : EngineSystem {
+        int layouts = 0, draws = 0, ends = 0;
+        void Layout(Engine&) override { ++layouts; }
+        void Draw(Engine&) override { ++draws; }
+        void EndFrame(Engine&) override { ++ends; }
+    };
+    Engine engine;
+    auto system = std::make_shared<Counting>();
+    engine.AddSystem(system);
+    engine.SetDrawEnabled(false);
+    engine.StepFrames(3);
+    engine.SetDrawEnabled(true);
+    engine.StepFrames(1);
+    EXPECT_EQ(system->layouts, 4);
+    EXPECT_EQ(system->draws, 1);
+    EXPECT_EQ(system->ends, 4);
+}
+
 TEST(ObjectLifecycle, InactiveObjectWakesWhenFirstActivated) {
     Journal j;  // outlives the engine, whose shutdown still writes to it
     Engine engine;
