@@ -12,8 +12,8 @@ namespace {
 
 using test::BigPlayer;
 using test::PlayerRecord;
-using test::ReadBytes;
-using test::TempDir;
+using test::ReadFile;
+using test::TempFolder;
 
 // A closed store with the player's record in it, folded into the main file.
 void SeedStore(const std::filesystem::path& file, const PlayerRecord& record) {
@@ -23,13 +23,13 @@ void SeedStore(const std::filesystem::path& file, const PlayerRecord& record) {
 }
 
 TEST(SaveStoreReadOnly, AnUnwritableFolderOpensTheFileReadOnly) {
-    TempDir dir;
+    TempFolder dir;
     const auto folder = dir / "data";
     std::filesystem::create_directories(folder);
     const auto file = folder / "save.db";
     const PlayerRecord record = BigPlayer(1234);
     SeedStore(file, record);
-    const std::string before = ReadBytes(file);
+    const std::string before = ReadFile(file);
 
     LogCapture log;
     Log::SetConsoleEnabled(false);
@@ -50,7 +50,7 @@ TEST(SaveStoreReadOnly, AnUnwritableFolderOpensTheFileReadOnly) {
     Log::SetConsoleEnabled(true);
     EXPECT_TRUE(log.Contains("read only this run and progress is not saved", LogLevel::Error));
     EXPECT_FALSE(log.Contains("saves stay in memory"));
-    EXPECT_EQ(ReadBytes(file), before) << "the record was changed on disk";
+    EXPECT_EQ(ReadFile(file), before) << "the record was changed on disk";
     for (const char* companion : {"-wal", "-shm", "-journal"})
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(file).concat(companion))) << companion;
 
@@ -61,7 +61,7 @@ TEST(SaveStoreReadOnly, AnUnwritableFolderOpensTheFileReadOnly) {
 }
 
 TEST(SaveStoreReadOnly, WithoutAFileThereIsNothingToShowAndSavesStayInMemory) {
-    TempDir dir;
+    TempFolder dir;
     const auto folder = dir / "data";
     std::filesystem::create_directories(folder);
     LogCapture log;
@@ -75,7 +75,7 @@ TEST(SaveStoreReadOnly, WithoutAFileThereIsNothingToShowAndSavesStayInMemory) {
 }
 
 TEST(SaveStoreReadOnly, AFullDiskStopsSavesWithOneLineAndTheRecordStays) {
-    TempDir dir;
+    TempFolder dir;
     const auto file = dir / "save.db";
     const PlayerRecord record = BigPlayer(77);
     SeedStore(file, record);
