@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
 
@@ -277,10 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A save file as the game wrote it before the record's text was written straight out.
 TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndSavesTheSameBytes) {
     const auto fixtures = test::SourceDir() / "tests" / "shell" / "fixtures";
-    test::ScratchDir dir;
+    test::TempFolder dir;
     std::filesystem::copy_file(fixtures / "user_data_2026-12.db", dir / "save.db");
-    std::ifstream in(fixtures / "user_data_2026-12.json", std::ios::binary);
-    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stored = test::ReadFile(fixtures / "user_data_2026-12.json");
     ASSERT_FALSE(stored.empty());
 
     auto old = SaveStore::Open(dir / "save.db");
