@@ -38,12 +38,19 @@ bool Localization::ReloadSheets() {
 }
 
 bool Localization::ReadSheet(const std::filesystem::path& file) {
-    std::string name = file.stem().string();
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    auto sheet = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || sheet.is_discarded() || !sheet.is_object()) {
+    if (!in) {
+        Log::Error("Text sheet is damaged and was skipped: " + file.stem().string());
+        return false;
+    }
+    return AddSheet(file.stem().string(), text.str());
+}
+
+bool Localization::AddSheet(const std::string& name, std::string_view text) {
+    auto sheet = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (sheet.is_discarded() || !sheet.is_object()) {
         Log::Error("Text sheet is damaged and was skipped: " + name);
         return false;
     }

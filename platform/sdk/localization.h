@@ -41,6 +41,10 @@ public:
     const std::vector<std::string>& Languages() const { return languages_; }
     const std::vector<std::string>& SheetNames() const { return sheets_; }
 
+    // Adds one sheet's text under its name, as a file of the folder would be read. False (after an
+    // error line) when the sheet is damaged; nothing of it is then taken.
+    bool AddSheet(const std::string& name, std::string_view text);
+
     static constexpr const char* kFallbackLanguage = "English";
 
 private:

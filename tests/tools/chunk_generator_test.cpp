@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/core/log.h"
 #include "tests/support/files.h"
@@ -13,13 +12,6 @@
 namespace el::tools {
 namespace {
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class Assets {
 public:
@@ -57,7 +49,7 @@ std::string BuildChunk0(const std::vector<std::pair<std::string, std::string>>& 
     assets.Write(RawList(elements, data));
     std::string error;
     EXPECT_TRUE(ChunkGenerator::Generating(assets.Path(), {.quiet = true}, &error)) << error;
-    return Read(assets.Path() / "chunks/chunk-0.json");
+    return test::ReadFile(assets.Path() / "chunks/chunk-0.json");
 }
 
 // B Water, C Fire, D Earth, E Air, F, G, H as given.
@@ -144,9 +136,9 @@ TEST(ChunkGenerator, WritesEveryChunkAndLogsEach) {
     LogCapture log;
     std::string error;
     ASSERT_TRUE(ChunkGenerator::Generating(assets.Path(), {}, &error)) << error;
-    EXPECT_EQ(Read(assets.Path() / "chunks/chunk-0.json"), R"({"B":"C:1DI","C":"B:1DI"})");
-    EXPECT_EQ(Read(assets.Path() / "chunks/chunk-1.json"), "{}");
-    EXPECT_EQ(Read(assets.Path() / "chunks/chunk-2.json"), R"({"DI":""})");
+    EXPECT_EQ(test::ReadFile(assets.Path() / "chunks/chunk-0.json"), R"({"B":"C:1DI","C":"B:1DI"})");
+    EXPECT_EQ(test::ReadFile(assets.Path() / "chunks/chunk-1.json"), "{}");
+    EXPECT_EQ(test::ReadFile(assets.Path() / "chunks/chunk-2.json"), R"({"DI":""})");
     EXPECT_TRUE(log.Contains("Wrote chunk 2", LogLevel::Info));
 }
 
@@ -158,7 +150,7 @@ TEST(ChunkGenerator, TheFixtureChunksAreWhatTheBuilderMakes) {
     ASSERT_TRUE(ChunkGenerator::Generating(assets.Path(), {.quiet = true}, &error)) << error;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "chunk-" + std::to_string(i) + ".json";
-        EXPECT_EQ(Read(assets.Path() / "chunks" / name), Read(fixtures / "chunks" / name)) << name;
+        EXPECT_EQ(test::ReadFile(assets.Path() / "chunks" / name), test::ReadFile(fixtures / "chunks" / name)) << name;
     }
 }
 

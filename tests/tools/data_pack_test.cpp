@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/archive/seven_zip_extractor.h"
 #include "tests/support/files.h"
@@ -12,13 +10,6 @@
 namespace el::tools {
 namespace {
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(DataPack, PacksTheIndexAndEveryChunk) {
     const fs::path fixtures = test::SourceDir() / "tests/crafting/data/fixtures";
@@ -34,8 +25,8 @@ TEST(DataPack, PacksTheIndexAndEveryChunk) {
     EXPECT_EQ(CountArchiveEntries(temp / "data.7z"), 6);
     std::atomic<int> progress{0};
     ASSERT_EQ(ExtractArchive(temp / "data.7z", temp / "out", progress), ExtractResult::Ok);
-    EXPECT_EQ(Read(temp / "out/data/index.json"), Read(fixtures / "index.json"));
-    EXPECT_EQ(Read(temp / "out/data/chunks/chunk-1.json"), Read(fixtures / "chunks/chunk-1.json"));
+    EXPECT_EQ(test::ReadFile(temp / "out/data/index.json"), test::ReadFile(fixtures / "index.json"));
+    EXPECT_EQ(test::ReadFile(temp / "out/data/chunks/chunk-1.json"), test::ReadFile(fixtures / "chunks/chunk-1.json"));
 
     fs::remove(temp / "assets/chunks/chunk-1.json");
     EXPECT_FALSE(PackData(temp / "assets", temp / "data.7z", {}, summary, &error));
