@@ -4,9 +4,10 @@
 //   1 systems poll platform input       2 main-thread queue drained      3 Start of new components
 //   4 Update                            5 routines resumed, delayed calls run
 //   6 systems animate (tweens, particles)                                 7 LateUpdate
-//   8 systems lay out                   9 systems draw                   10 end-of-frame waits resumed
-//  11 destruction of what was marked, then a pending scene activation
-//  12 end-of-frame commits (CallAtFrameEnd), so whatever a frame changed is written by its end
+//   8 systems lay out                   9 systems draw (skipped on frames that do not draw)
+//  10 end-of-frame waits resumed       11 systems end the frame (present)
+//  12 destruction of what was marked, then a pending scene activation
+//  13 end-of-frame commits (CallAtFrameEnd), so whatever a frame changed is written by its end
 #include <functional>
 #include <map>
 #include <memory>
