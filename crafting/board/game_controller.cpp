@@ -123,17 +123,17 @@ Co<> GameController::LoadingGame() {
 }
 
 Co<> GameController::BuildListOnceLoaded(Ref<GameController> self) {
-    for (;;) {
-        GameController* board = self.get();
-        DataLoader* loader = board ? board->_dataLoader.get() : nullptr;
-        if (!board || !loader || loader->Status() == LoaderStatus::Failed)
-            co_return;
-        if (board->Index()) {
-            board->BuildList();
-            co_return;
-        }
-        co_await NextFrame{};
-    }
+    GameController* board = self.get();
+    DataLoader* loader = board ? board->_dataLoader.get() : nullptr;
+    if (!loader)
+        co_return;
+    Async<bool> loaded = loader->Loaded();
+    const bool ok = co_await loaded;
+    // A failed load has already said why; the list stays empty.
+    if (!ok)
+        co_return;
+    if (GameController* current = self.get())
+        current->BuildList();
 }
 
 void GameController::Update() {

@@ -42,10 +42,10 @@ void DataLoader::Awake() {
         return;
     }
     instance_ = SelfRef<DataLoader>();
-    InitializeData();
+    InitializeData();  // its outcome is read through Loaded()
 }
 
-void DataLoader::InitializeData() {
+Async<bool> DataLoader::InitializeData() {
     if (settings.saveStore) {
         cache_ = std::make_unique<SavedCacheRecord>(*settings.saveStore);
     } else {
@@ -59,17 +59,37 @@ void DataLoader::InitializeData() {
     storeSettings.unpackThreads = settings.unpackThreads;
     storeSettings.beforeChunkRead = settings.beforeChunkRead;
     store_ = std::make_unique<RecipeStore>(std::move(storeSettings), *cache_, settings.translator);
+    loaded_ = Async<bool>::MakePending();
     store_->Begin(time().unscaledTime);
+    SettleLoaded();
+    return loaded_;
+}
+
+// The store reaches Loaded or Failed only in Begin, Tick and Retry, all on this thread.
+void DataLoader::SettleLoaded() {
+    if (!store_)
+        return;
+    if (store_->IsLoadFinished())
+        loaded_.Resolve(true);
+    else if (store_->Status() == LoaderStatus::Failed)
+        loaded_.Resolve(false);
 }
 
 void DataLoader::Update() {
-    if (store_)
+    if (store_) {
         store_->Tick(time().unscaledTime);
+        SettleLoaded();
+    }
 }
 
 void DataLoader::Retry() {
-    if (store_)
-        store_->Retry(time().unscaledTime);
+    if (!store_)
+        return;
+    // The failed load's result stays false; the new attempt gets its own.
+    if (store_->Status() == LoaderStatus::Failed)
+        loaded_ = Async<bool>::MakePending();
+    store_->Retry(time().unscaledTime);
+    SettleLoaded();
 }
 
 void DataLoader::OnDestroy() {
@@ -77,6 +97,7 @@ void DataLoader::OnDestroy() {
     if (store_)
         store_->Shutdown();
     store_.reset();
+    loaded_.Resolve(false);  // no-op once settled; nobody waits on a loader that is gone
     if (instance_.get() == this)
         instance_.reset();
 }

@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/ref.h"
+#include "platform/core/task.h"
 
 namespace el {
 
@@ -74,17 +75,23 @@ public:
     std::string ErrorText() const { return store_ ? store_->ErrorText() : std::string(); }
     void Retry();
 
+    // The current load's outcome: true once the index is loaded, false when it failed or the
+    // loader went away. A retry hands out a new one.
+    Async<bool> Loaded() const { return loaded_.valid() ? loaded_ : Async<bool>::FromValue(false); }
+
 protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
-    void InitializeData();
+    Async<bool> InitializeData();
+    void SettleLoaded();
 
     static inline Ref<DataLoader> instance_;
     std::unique_ptr<CacheRecord> cache_;
     std::unique_ptr<RecipeStore> store_;
+    Async<bool> loaded_;
 };
 
 }  // namespace el

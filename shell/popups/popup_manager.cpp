@@ -36,8 +36,6 @@ void PopupManager::OnOpenPopup(PopupBase* popup) {
                     [&](const Ref<PopupBase>& p) { return p.get() == popup; }))
         return;
     allOpenPopup_.push_back(popup->SelfRef<PopupBase>());
-    // A name set for later by ChangeCurrentPopup would overwrite this popup's name: drop it.
-    CancelInvoke("ChangeCurrentPopup");
     AssignCurrent(popup->popupName);
 }
 

@@ -29,9 +29,6 @@ void SquashAndStretch::OnEnable() {
         if (SquashAndStretch* effect = self.get())
             effect->PlaySquashAndStretch();
     });
-    // Shown again: a looping effect that plays by itself carries on.
-    if (started() && playOnStart && looping)
-        CheckForAndStartRoutine();
 }
 
 void SquashAndStretch::Start() {

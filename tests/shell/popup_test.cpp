@@ -313,13 +313,14 @@ TEST_F(PopupTest, ANamedLocationHoldsThroughAReturnWithinItsDelay) {
     engine().StepFrames(6);
     EXPECT_EQ(manager_->currentPopup, "Popup_Feedback");
 
-    // A popup opened within the delay keeps its own name.
+    // A popup opened within the delay takes the location only until the delay ends.
     PopupBase& popup = MakePopup("Popup_Library");
     engine().StepFrames(1);
     manager_->ChangeCurrentPopup("Popup_Feedback", 0.1f);
     popup.OpenPopup();
-    engine().StepFrames(10);
     EXPECT_EQ(manager_->currentPopup, "Popup_Library");
+    engine().StepFrames(10);
+    EXPECT_EQ(manager_->currentPopup, "Popup_Feedback");
 }
 
 TEST_F(PopupTest, PopupsOfAnUnloadedSceneLeaveTheRegistry) {

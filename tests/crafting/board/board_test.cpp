@@ -256,6 +256,32 @@ TEST_F(BoardPlay, ADragOutWhileADropResolvesMakesNoTile) {
     EXPECT_NE(TileOf("D"), nullptr);
 }
 
+TEST_F(BoardPlay, TheListFillsOnlyOnceTheIndexLoadHasFinished) {
+    struct Case {
+        const char* what;
+        FixtureChanges archive;
+        bool loads;
+        Keys shown;
+    };
+    const Case cases[] = {
+        {"a good archive", {}, true, {"B", "C", "D", "E"}},
+        {"an unreadable index", {{"data/index.json", std::string("{ not an index")}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        Start({.archive = c.archive, .holdLoader = true});
+        Async<bool> loaded = loader_->Loaded();
+        Step(30);
+        EXPECT_FALSE(loaded.ready()) << c.what;
+        EXPECT_TRUE(ShownKeys().empty()) << c.what << ": the list waits for the index";
+        loader_->SetEnabled(true);
+        ASSERT_TRUE(StepUntil([&] { return loaded.ready(); })) << c.what;
+        EXPECT_EQ(loaded.value(), c.loads) << c.what;
+        EXPECT_EQ(loader_->Status(), c.loads ? LoaderStatus::Loaded : LoaderStatus::Failed) << c.what;
+        Step(2);
+        EXPECT_EQ(ShownKeys(), c.shown) << c.what;
+    }
+}
+
 TEST_F(BoardPlay, ADropWaitingForTheIndexIgnoresInputAndLandsUnderTheFinger) {
     Start({.holdLoader = true});
     board_->SpawnNewDragElement("C", "Fire", "", false);

@@ -69,10 +69,14 @@ TEST_F(DataLoaderTest, LoadsBehindTheFramesAndAnswersPairs) {
         auto& loader = engine.activeScene().CreateObject("DataLoader").AddComponent<DataLoader>(Settings());
         EXPECT_EQ(DataLoader::Instance(), &loader);
         EXPECT_FALSE(loader.HasCachedData());
+        Async<bool> loaded = loader.Loaded();
+        EXPECT_FALSE(loaded.ready());
         auto& asker = engine.activeScene().CreateObject("Board").AddComponent<PairAsker>("B", "C");
         ASSERT_TRUE(StepUntil(engine, [&] { return loader.IsLoadFinished() && asker.answer.has_value(); }));
         EXPECT_EQ(asker.answer->status, PairStatus::Found);
         EXPECT_EQ(asker.answer->result, "G");
+        ASSERT_TRUE(loaded.ready());
+        EXPECT_TRUE(loaded.value());
         EXPECT_EQ(loader.IndexTable().At(0).name, "Water");
         EXPECT_TRUE(save_->Load("IsCachedData", false));
         EXPECT_FALSE(save_->Load("CachedDataStamp", std::string()).empty());
@@ -103,7 +107,10 @@ TEST_F(DataLoaderTest, AFailedUnpackShowsAnErrorUntilRetried) {
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 3);
     Engine engine;
     auto& loader = engine.activeScene().CreateObject("DataLoader").AddComponent<DataLoader>(Settings());
+    Async<bool> failed = loader.Loaded();
     ASSERT_TRUE(StepUntil(engine, [&] { return loader.Status() == LoaderStatus::Failed; }));
+    ASSERT_TRUE(failed.ready()) << "a failed load settles its result, nobody waits for ever";
+    EXPECT_FALSE(failed.value());
     EXPECT_EQ(loader.Error(), LoaderError::ArchiveDamaged);
     EXPECT_FALSE(loader.IsLoadFinished());
     EXPECT_FALSE(save_->Load("IsCachedData", false));
@@ -113,7 +120,22 @@ TEST_F(DataLoaderTest, AFailedUnpackShowsAnErrorUntilRetried) {
     EXPECT_EQ(asker.answer->status, PairStatus::Miss);
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << good;
     loader.Retry();
+    Async<bool> retried = loader.Loaded();
+    EXPECT_FALSE(retried.ready());
     ASSERT_TRUE(StepUntil(engine, [&] { return loader.IsLoadFinished(); }));
+    ASSERT_TRUE(retried.ready());
+    EXPECT_TRUE(retried.value());
+    EXPECT_FALSE(failed.value());
+}
+
+TEST_F(DataLoaderTest, ALoaderDestroyedMidLoadSettlesItsResultFalse) {
+    Engine engine;
+    auto& loader = engine.activeScene().CreateObject("DataLoader").AddComponent<DataLoader>(Settings());
+    Async<bool> loaded = loader.Loaded();
+    engine.Destroy(loader.gameObject());
+    engine.StepFrames(1);
+    ASSERT_TRUE(loaded.ready());
+    EXPECT_FALSE(loaded.value());
 }
 
 }  // namespace

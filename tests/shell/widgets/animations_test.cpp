@@ -141,7 +141,7 @@ TEST_F(AnimationTest, HidingMidPulseRestoresTheScale) {
     EXPECT_EQ(ScaleOf(s), (ui::Vector3{2, 2, 2}));
 }
 
-TEST_F(AnimationTest, LoopingPulsesAfterTheDelayAndResumesWhenShownAgain) {
+TEST_F(AnimationTest, LoopingPulsesAfterTheDelayAndStopsForGoodWhenHidden) {
     SquashAndStretch& s = Effect([](SquashAndStretch& e) {
         e.looping = true;
         e.playOnStart = true;
@@ -153,7 +153,11 @@ TEST_F(AnimationTest, LoopingPulsesAfterTheDelayAndResumesWhenShownAgain) {
     EXPECT_GT(ScaleOf(s).y, 2.3f);
     s.gameObject().SetActive(false);
     s.gameObject().SetActive(true);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(ScaleOf(s), s.initialScaleVector());
+    Step(64, kDt);  // no pulse comes back by itself
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(ScaleOf(s), (ui::Vector3{2, 2, 2}));
 }
 
 TEST_F(AnimationTest, SetupChangesThePulse) {
