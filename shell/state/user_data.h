@@ -65,15 +65,6 @@ struct UserData {
 private:
     friend void from_json(const nlohmann::json& json, UserData& data);
     friend bool ReadRecordText(std::string_view text, UserData& data);
-    // The stored text itself, the same bytes as the JSON of to_json dumped compactly (members sorted by
-    // name), written straight out: a record with a long element list saves in a fraction of the time.
-    std::string SaveRecordText(const UserData& data);
-    // The same into `out`, whose memory is reused.
-    void WriteRecordText(const UserData& data, std::string& out);
-    // Reads the text as the game writes it (plain texts, integers, no nulls, only the record's own
-    // members) straight into `data`, several times faster than a JSON tree; false, with `data` left
-    // at its defaults, for any other text, which from_json then reads.
-    bool ReadRecordText(std::string_view text, UserData& data);
     bool elementsMissing_ = false;
     bool exploreMissing_ = false;
 };
