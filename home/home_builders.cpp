@@ -288,7 +288,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- mission complete
     PopupMissionComplete& complete =
-        Popup<PopupMissionComplete>(layer, "MissionComplete", art, {860, 1160}, "Mission complete!", f);
+        Popup<PopupMissionComplete>(layer, "MissionComplete", art, {860, 1060}, "Mission complete!", f);
     GameObject& cb = *f.panel->gameObject().Find("Body");
     complete._missionElement = Card(cb, "Element", art, {0.5f, 1}, {0, 0}, {220, 206}).SelfRef<UIElement>();
     ui::RectTransform* coinIcon = nullptr;
@@ -297,23 +297,24 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     complete._icon = coinIcon->SelfRef<ui::RectTransform>();
     ui::RectTransform& barBox = Row(cb, "Multiplier", 372, {640, 120});
     MultipleRewardBar& multiplier = barBox.gameObject().AddComponent<MultipleRewardBar>();
+    const ui::Sprite rounded = art.Sized("mask_rounded", {96, 96});
+    constexpr PictureStyle soft{.type = ui::Image::Type::Sliced, .borderScale = 0.4f};
+    // The frame behind the lit segment marks the multiplier the claim pays.
+    ui::RectTransform& pointer =
+        UiBox(barBox.gameObject(), "Pointer", {0.5f, 0}, {-240, -8}, {166, 112}, {0.5f, 0});
+    UiPicture(pointer, rounded, palette::kInk, soft);
+    multiplier.pointer = pointer.SelfRef<ui::RectTransform>();
+    static constexpr ui::Color kShades[] = {ui::Color::Hex(0x9FD8FF), ui::Color::Hex(0x7FE0A8),
+                                            ui::Color::Hex(0xFFD54A), ui::Color::Hex(0xFF9F5A)};
     for (int level = 2; level <= 5; ++level) {
         const float x = -240 + (level - 2) * 160.0f;
         ui::RectTransform& segment =
-            UiBox(barBox.gameObject(), "x" + std::to_string(level), {0.5f, 0}, {x, 0}, {150, 80}, {0.5f, 0});
-        static constexpr ui::Color kShades[] = {ui::Color::Hex(0x9FD8FF), ui::Color::Hex(0x7FE0A8),
-                                                ui::Color::Hex(0xFFD54A), ui::Color::Hex(0xFF9F5A)};
-        segment.gameObject().AddComponent<ui::Image>().SetColor(kShades[level - 2]);
+            UiBox(barBox.gameObject(), "x" + std::to_string(level), {0.5f, 0}, {x, 0}, {148, 96}, {0.5f, 0});
+        UiPicture(segment, rounded, kShades[level - 2], soft);
         ui::RectTransform& text = UiFill(segment.gameObject(), "Text");
-        UiText(text, "x" + std::to_string(level), {44, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+        UiText(text, "x" + std::to_string(level), {48, palette::kInk, ui::TextAnchor::MiddleCenter, true});
         multiplier.segments.push_back(segment.SelfRef<ui::RectTransform>());
     }
-    ui::RectTransform& pointer =
-        UiBox(barBox.gameObject(), "Pointer", {0.5f, 0}, {-240, 78}, {150, 42}, {0.5f, 0});
-    pointer.gameObject().AddComponent<ui::Image>().SetColor(palette::kInk);
-    ui::RectTransform& arrow = UiFill(pointer.gameObject(), "Text");
-    UiText(arrow, "v", {34, palette::kWhite, ui::TextAnchor::MiddleCenter, true});
-    multiplier.pointer = pointer.SelfRef<ui::RectTransform>();
     complete._rewardBar = multiplier.SelfRef<MultipleRewardBar>();
     ui::Button& claim = Button(cb, "Claim", art, 540, {600, 140}, "button_green", "", "icon_video");
     if (GameObject* face = claim.gameObject().Find("Label")) {
@@ -343,8 +344,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     home.missionComplete = &complete;
 
     // --- mission failed
-    PopupMissionFail& fail =
-        Popup<PopupMissionFail>(layer, "MissionFail", art, {860, 1040}, "Time is up!", f);
+    PopupMissionFail& fail = Popup<PopupMissionFail>(layer, "MissionFail", art, {860, 960}, "Time is up!", f);
     GameObject& fb = *f.panel->gameObject().Find("Body");
     Label(fb, "Intro", 0, {740, 60}, "You ran out of time for:", 40);
     fail._missionElement = Card(fb, "Element", art, {0.5f, 1}, {0, -80}, {230, 214}).SelfRef<UIElement>();
@@ -362,22 +362,22 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     home.missionFail = &fail;
 
     // --- the mission's hint and the popup that sells it
-    PopupHint& hint = Popup<PopupHint>(layer, "MissionHint", art, {940, 880}, "Mission hint", f);
+    PopupHint& hint = Popup<PopupHint>(layer, "MissionHint", art, {940, 780}, "Mission hint", f);
     GameObject& hb = *f.panel->gameObject().Find("Body");
     Label(hb, "Intro", 0, {800, 60}, "Put these two together:", 40);
     RecipeRow& hintRecipe = Recipe(hb, art, 80, {190, 178});
     hint.recipe = hintRecipe.SelfRef<RecipeRow>();
     hint.uiElement = hintRecipe.result;
     ui::Text& failed =
-        Label(hb, "Failed", 290, {800, 90}, "No hint this time: take 1000 coins instead!", 38, kAlert, true);
+        Label(hb, "Failed", 272, {800, 90}, "No hint this time: take 1000 coins instead!", 38, kAlert, true);
     failed.gameObject().SetActive(false);
     hint.failedNotify = failed.gameObject().ref();
     hint.unlockedIcon = bar.lockedBadge->ref();
-    ui::Button& ok = Button(hb, "OK", art, 420, {560, 130}, "button_green", "Got it");
+    ui::Button& ok = Button(hb, "OK", art, 380, {560, 130}, "button_green", "Got it");
     OnClick(ok, hint, &PopupHint::OnClickButtonOK);
     home.missionHint = &hint;
 
-    PopupNeedHint& need = Popup<PopupNeedHint>(layer, "NeedHint", art, {860, 900}, "Need a hint?", f);
+    PopupNeedHint& need = Popup<PopupNeedHint>(layer, "NeedHint", art, {860, 800}, "Need a hint?", f);
     GameObject& nb = *f.panel->gameObject().Find("Body");
     Label(nb, "Intro", 0, {740, 110}, "See which two elements make the mission's element.", 40);
     ui::Button& byAd = Button(nb, "Ad", art, 150, {600, 130}, "button_green", "Watch an ad", "icon_video");
@@ -393,7 +393,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- gameplay hint
     GetElementPopup& getElement =
-        Popup<GetElementPopup>(layer, "GetElement", art, {940, 1000}, "Try this!", f);
+        Popup<GetElementPopup>(layer, "GetElement", art, {940, 920}, "Try this!", f);
     GameObject& gb = *f.panel->gameObject().Find("Body");
     Label(gb, "Intro", 0, {800, 60}, "You can make something new:", 40);
     getElement._newElement = Card(gb, "Element", art, {0.5f, 1}, {0, -76}, {240, 222}).SelfRef<UIElement>();
@@ -407,11 +407,11 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- get five
     PopupGet5Element& get5 =
-        Popup<PopupGet5Element>(layer, "Get5Element", art, {860, 1000}, "5 new elements!", f);
+        Popup<PopupGet5Element>(layer, "Get5Element", art, {860, 920}, "5 new elements!", f);
     GameObject& g5 = *f.panel->gameObject().Find("Body");
     Icon(g5, "Gift", art, "icon_gift", {0.5f, 1}, {0, 0}, 220, palette::kCoin, {0.5f, 1});
     Label(g5, "Intro", 236, {740, 120}, "Nothing new for a while? Take five new elements to play with.", 40);
-    ui::Button& free = Button(g5, "ClaimFree", art, 420, {600, 136}, "button_green", "Take them");
+    ui::Button& free = Button(g5, "ClaimFree", art, 420, {600, 136}, "button_green", "Take them free");
     ui::Button& byAds =
         Button(g5, "ClaimAds", art, 420, {600, 136}, "button_green", "Take them", "icon_video");
     ui::Button& skip5 = Button(g5, "Skip", art, 580, {600, 110}, "button_gray", "No thanks", {}, 44);
@@ -425,12 +425,12 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- second-day gift
     PopupDay2Element& day2 =
-        Popup<PopupDay2Element>(layer, "Day2Element", art, {860, 1000}, "Welcome back!", f);
+        Popup<PopupDay2Element>(layer, "Day2Element", art, {860, 900}, "Welcome back!", f);
     GameObject& db = *f.panel->gameObject().Find("Body");
     Label(db, "Intro", 0, {740, 60}, "A gift for your second day:", 40);
     day2._element = Card(db, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
-    ui::Button& claim2 = Button(db, "Claim", art, 400, {600, 136}, "button_green", "Claim it", "icon_video");
-    ui::Button& skip2 = Button(db, "Skip", art, 560, {600, 110}, "button_gray", "No thanks", {}, 44);
+    ui::Button& claim2 = Button(db, "Claim", art, 360, {600, 136}, "button_green", "Claim it", "icon_video");
+    ui::Button& skip2 = Button(db, "Skip", art, 520, {600, 110}, "button_gray", "No thanks", {}, 44);
     OnClick(claim2, day2, &PopupDay2Element::OnClaim);
     OnClick(skip2, day2, &PopupDay2Element::OnSkip);
     home.day2 = &day2;

@@ -322,7 +322,14 @@ void PopupDay2Element::OpenPopup() {
     GameController* board = _controller.get();
     if (!board)
         return;
-    std::string key = board->GetRandomNotOwnedElementKey();
+    // A few draws for an element with a cost: the index's "Nothing" is no gift.
+    std::string key;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        key = board->GetRandomNotOwnedElementKey();
+        std::optional<ElementData> data = home::IndexEntry(key);
+        if (data && data->cost)
+            break;
+    }
     // With everything owned the draw has nothing new to give.
     if (key.empty() || board->model().Contains(key) || !home::ShowElement(_element.get(), key)) {
         Log::Info("No element for the second-day gift");

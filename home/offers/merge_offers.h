@@ -114,6 +114,7 @@ class PopupDay2Element : public PopupBase, public IPopupDay2Element {
 public:
     static constexpr const char* kFirstLoginKey = "FirstLogin";
     static constexpr const char* kClaimKey = "ClaimDay2";
+    static constexpr int kDraws = 8;
     using Clock = std::function<std::chrono::year_month_day()>;
 
     // --- scene data
