@@ -66,6 +66,21 @@ TEST_F(Missions, LaterOffersCanBeSkippedAndThenNeedFiveNewElementsAndTheCoolDown
     EXPECT_LT(home_.missions->CooldownCounter(), 1.0f);
 }
 
+TEST_F(Missions, NoOfferComesWithinTheCoolDownAndTheNextNewElementAfterItBringsOne) {
+    StartHome({.tune = [](HomeScreen& h) { h.missions->_countCondition = 1; },
+               .saved = [](SaveStore& s) { s.Save<bool>(kFirstMissionKey, false); }});
+    Merge("B", "C");
+    ASSERT_TRUE(Opened(*home_.missionOffer)) << "the cool-down starts full";
+    Click(*home_.missionOffer->skipBtn);
+    ASSERT_TRUE(Closed(*home_.missionOffer));
+    Merge("C", "D");
+    Seconds(2);
+    EXPECT_FALSE(home_.missionOffer->isOpening) << "within 30 s of the skip";
+    Seconds(30);
+    Merge("B", "D");
+    EXPECT_TRUE(Opened(*home_.missionOffer));
+}
+
 TEST_F(Missions, AcceptingStartsTheCountdownAtOnce) {
     StartHome();
     ReachOffer();
@@ -278,6 +293,24 @@ TEST_F(Missions, TheHintIsBoughtWithATicketOrAnAdAndShowsTheMissionRecipe) {
     }
 }
 
+TEST_F(Missions, AHintThatCannotBeShownPaysAThousandCoinsInstead) {
+    // Scene data without the recipe row: the hint cannot be built.
+    StartHome({.tickets = 1, .tune = [](HomeScreen& h) { h.missionHint->recipe = {}; }});
+    ReachOffer();
+    Accept();
+    const int coins = manager_->userData.currentCoin;
+    LogCapture log;
+    Click(*home_.missionHintButton);
+    ASSERT_TRUE(Opened(*home_.needHint));
+    Click(Part(*home_.needHint, "Ticket"));
+    EXPECT_TRUE(log.Contains("Failed to create hint ", LogLevel::Error));
+    EXPECT_TRUE(home_.missionHint->failedNotify->activeSelf());
+    EXPECT_TRUE(home_.missionHint->IsHintUnlocked());
+    Seconds(3);
+    EXPECT_EQ(manager_->userData.currentCoin - coins, PopupHint::kFailedHintCoins);
+    EXPECT_EQ(manager_->userData.currentTicket, 0);
+}
+
 // A recipe set in which two elements need Dust, which no merge makes: the fifth new element leaves
 // nothing to offer until Dust is given.
 FixtureChanges DustGatedRecipes() {
@@ -301,6 +334,29 @@ TEST_F(Missions, ASearchThatFindsNothingDoesNotSwitchMissionsOff) {
     Merge("K", "E");
     ASSERT_TRUE(Opened(*home_.missionOffer)) << "the next trigger searched again";
     EXPECT_EQ(home_.missions->GetCurrentKey(), "Bl");
+}
+
+TEST_F(Missions, AnAdThatAnswersAfterMainIsGoneTouchesNothing) {
+    StartHome({.tickets = 0});
+    ads_->answer = RecordingAds::Answer::Never;
+    ReachOffer();
+    Accept();
+    Click(*home_.missionHintButton);
+    ASSERT_TRUE(Opened(*home_.needHint));
+    Click(Part(*home_.needHint, "Ad"));
+    home_.needHint->ClosePopup();
+    Seconds(0.5);
+    MakeMissionElement();
+    ASSERT_TRUE(Opened(*home_.missionComplete));
+    home_.missionComplete->OnClaim();
+    ASSERT_EQ(ads_->unanswered.size(), 2u);
+    const int coins = manager_->userData.currentCoin;
+    engine_->LoadScene("Other");
+    Step(3);
+    for (auto& reward : ads_->unanswered)
+        reward();
+    Seconds(2);
+    EXPECT_EQ(manager_->userData.currentCoin, coins);
 }
 
 TEST_F(Missions, LeavingMainMidSearchOrMidCountdownTouchesNothingDestroyed) {
