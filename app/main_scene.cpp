@@ -67,7 +67,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
     GameController& controller = BuildGameController(scene, view);
     UiArt plain(nullptr);
-    BuildHomeScreen(scene, canvas, controller, services.art != nullptr ? *services.art : plain);
+    BuildHomeScreen(scene, canvas, controller, services.art != nullptr ? *services.art : plain,
+                    services.localization);
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)

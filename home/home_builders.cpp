@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
+#include "shell/widgets/localization_text.h"
 #include "shell/widgets/ui_element.h"
 
 namespace el {
@@ -90,6 +91,13 @@ ui::Button& Button(GameObject& parent, std::string name, UiArt& art, float y, Ve
                    int fontSize = 50) {
     ui::RectTransform& box = Row(parent, std::move(name), y, size);
     ui::Button& button = UiButton(box, art, sprite, std::move(label), fontSize);
+    // Longer languages shrink to fit the pill.
+    if (GameObject* face = box.gameObject().Find("Label"))
+        if (ui::Text* text = face->GetComponent<ui::Text>()) {
+            text->SetResizeTextForBestFit(true);
+            text->resizeTextMinSize = 26;
+            text->resizeTextMaxSize = fontSize;
+        }
     if (!icon.empty()) {
         if (GameObject* face = box.gameObject().Find("Label"))
             ui::RectOf(*face).SetOffsetMin({size.y * 0.9f, 10});
@@ -193,6 +201,7 @@ UIParticleEmitter& Flight(GameObject& canvas, std::string name, UiArt& art, std:
 struct MissionBar {
     GameObject* root = nullptr;
     UIElement* element = nullptr;
+    ui::Text* caption = nullptr;
     ui::Text* countdown = nullptr;
     ui::Button* hint = nullptr;
     GameObject* lockedBadge = nullptr;
@@ -207,7 +216,8 @@ MissionBar BuildMissionBar(GameObject& board, UiArt& art) {
     bar.element = &Card(box.gameObject(), "Element", art, {0, 0.5f}, {18, 0}, {116, 104}, {0, 0.5f});
     ui::RectTransform& caption =
         UiNode(box.gameObject(), "Caption", {0, 0.5f}, {1, 1}, {150, -4}, {-150, -10});
-    UiText(caption, "Mission: make it in", {32, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
+    bar.caption =
+        &UiText(caption, "Mission: make it in", {32, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
     ui::RectTransform& count = UiNode(box.gameObject(), "Countdown", {0, 0}, {1, 0.5f}, {150, 10}, {-150, 4});
     bar.countdown = &UiText(count, "02:00", {52, palette::kInk, ui::TextAnchor::MiddleLeft, true});
     ui::RectTransform& hint =
@@ -225,8 +235,27 @@ MissionBar BuildMissionBar(GameObject& board, UiArt& art) {
 
 }  // namespace
 
-HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& board, UiArt& art) {
+HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& board, UiArt& art,
+                           Localization* texts) {
     HomeScreen home;
+    // The builders' English stays on screen without a library or for a key no sheet has.
+    auto key = [texts](ui::Text& text, const char* name) -> ui::Text& {
+        LocalizationText& keyed = text.gameObject().AddComponent<LocalizationText>();
+        keyed.LocalizationKey = name;
+        keyed.library = texts;
+        return text;
+    };
+    auto keyButton = [&key](ui::Button& button, const char* name) -> ui::Button& {
+        if (GameObject* face = button.gameObject().Find("Label"))
+            if (ui::Text* text = face->GetComponent<ui::Text>())
+                key(*text, name);
+        return button;
+    };
+    auto keyLabel = [&key](GameObject& row, const char* name) {
+        if (GameObject* label = row.Find("Label"))
+            if (ui::Text* text = label->GetComponent<ui::Text>())
+                key(*text, name);
+    };
     MainGUI* gui = board.gui();
     GameObject* boardArea = gui && gui->viewRect ? &gui->viewRect->gameObject() : &canvas;
 
@@ -252,6 +281,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // On the board: the mission bar at the top, the gameplay hint and its bubble at the bottom right.
     MissionBar bar = BuildMissionBar(*boardArea, art);
     home.missionBar = bar.root;
+    key(*bar.caption, "Home.Mission.Bar");
     home.missionHintButton = bar.hint;
     ui::RectTransform& hintBox = UiBox(*boardArea, "HintButton", {1, 0}, {-28, 28}, {136, 128}, {1, 0});
     ui::Sprite hintFace = art.Sliced("button_purple", 1.0f);
@@ -266,7 +296,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     ui::CanvasGroup& bubbleGroup = bubble.gameObject().AddComponent<ui::CanvasGroup>();
     bubbleGroup.blocksRaycasts = false;
     ui::RectTransform& bubbleText = UiFill(bubble.gameObject(), "Text", 12);
-    UiText(bubbleText, "Stuck? Try a hint!", {38, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    key(UiText(bubbleText, "Stuck? Try a hint!", {38, palette::kInk, ui::TextAnchor::MiddleCenter, true}),
+        "Home.GetElement.Alert");
 
     GameObject& layer = ui::CreateUiObject(canvas, "Popups").gameObject();
     ui::RectOf(layer).Stretch({0, 0}, {0, 0});
@@ -274,26 +305,33 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- mission offer
     PopupMission& offer = Popup<PopupMission>(layer, "Mission", art, {860, 1060}, "New mission!", f);
+    key(*f.title, "Home.Mission.Title");
     GameObject& ob = *f.panel->gameObject().Find("Body");
-    Label(ob, "Intro", 0, {740, 60}, "Make this element in time:", 40);
+    key(Label(ob, "Intro", 0, {740, 60}, "Make this element in time:", 40), "Home.Mission.Intro");
     offer._missionElement = Card(ob, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
     offer._timeText = AmountRow(ob, "Time", art, 356, "Time limit", "icon_check", kGood).SelfRef<ui::Text>();
+    keyLabel(*ob.Find("Time"), "Home.Mission.TimeLimit");
     offer._rewardText =
         AmountRow(ob, "Reward", art, 468, "Reward", "icon_coin", palette::kCoin).SelfRef<ui::Text>();
+    keyLabel(*ob.Find("Reward"), "Home.Mission.Reward");
     offer.acceptBtn =
-        Button(ob, "Accept", art, 600, {600, 132}, "button_green", "Accept").SelfRef<ui::Button>();
-    offer.skipBtn =
-        Button(ob, "Skip", art, 750, {600, 110}, "button_gray", "No thanks", {}, 44).SelfRef<ui::Button>();
+        keyButton(Button(ob, "Accept", art, 600, {600, 132}, "button_green", "Accept"), "Home.Mission.Accept")
+            .SelfRef<ui::Button>();
+    offer.skipBtn = keyButton(Button(ob, "Skip", art, 750, {600, 110}, "button_gray", "No thanks", {}, 44),
+                              "Home.NoThanks")
+                        .SelfRef<ui::Button>();
     home.missionOffer = &offer;
 
     // --- mission complete
     PopupMissionComplete& complete =
         Popup<PopupMissionComplete>(layer, "MissionComplete", art, {860, 1060}, "Mission complete!", f);
+    key(*f.title, "Home.Complete.Title");
     GameObject& cb = *f.panel->gameObject().Find("Body");
     complete._missionElement = Card(cb, "Element", art, {0.5f, 1}, {0, 0}, {220, 206}).SelfRef<UIElement>();
     ui::RectTransform* coinIcon = nullptr;
     complete._rewardText = AmountRow(cb, "Reward", art, 240, "Reward", "icon_coin", palette::kCoin, &coinIcon)
                                .SelfRef<ui::Text>();
+    keyLabel(*cb.Find("Reward"), "Home.Mission.Reward");
     complete._icon = coinIcon->SelfRef<ui::RectTransform>();
     ui::RectTransform& barBox = Row(cb, "Multiplier", 372, {640, 120});
     MultipleRewardBar& multiplier = barBox.gameObject().AddComponent<MultipleRewardBar>();
@@ -324,7 +362,9 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
         Icon(claim.gameObject(), "Coin", art, "icon_coin", {1, 0.5f}, {-44, 4}, 70, palette::kCoin,
              {1, 0.5f});
     }
-    ui::Button& noThanks = Button(cb, "Skip", art, 702, {600, 110}, "button_gray", "Just the coins", {}, 44);
+    ui::Button& noThanks =
+        keyButton(Button(cb, "Skip", art, 702, {600, 110}, "button_gray", "Just the coins", {}, 44),
+                  "Home.Complete.JustCoins");
     OnClick(claim, complete, &PopupMissionComplete::OnClaim);
     OnClick(noThanks, complete, &PopupMissionComplete::OnSkip);
     UIParticleEmitter& confetti =
@@ -345,16 +385,20 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- mission failed
     PopupMissionFail& fail = Popup<PopupMissionFail>(layer, "MissionFail", art, {860, 960}, "Time is up!", f);
+    key(*f.title, "Home.Fail.Title");
     GameObject& fb = *f.panel->gameObject().Find("Body");
-    Label(fb, "Intro", 0, {740, 60}, "You ran out of time for:", 40);
+    key(Label(fb, "Intro", 0, {740, 60}, "You ran out of time for:", 40), "Home.Fail.Intro");
     fail._missionElement = Card(fb, "Element", art, {0.5f, 1}, {0, -80}, {230, 214}).SelfRef<UIElement>();
     ui::RectTransform* failCoin = nullptr;
     fail._rewardText = AmountRow(fb, "Reward", art, 336, "Still get", "icon_coin", palette::kCoin, &failCoin)
                            .SelfRef<ui::Text>();
+    keyLabel(*fb.Find("Reward"), "Home.Fail.StillGet");
     fail._icon = failCoin->SelfRef<ui::RectTransform>();
     ui::Button& failClaim =
-        Button(fb, "Claim", art, 470, {600, 136}, "button_green", "Get the coins", "icon_video");
-    ui::Button& failSkip = Button(fb, "Skip", art, 630, {600, 110}, "button_gray", "No thanks", {}, 44);
+        keyButton(Button(fb, "Claim", art, 470, {600, 136}, "button_green", "Get the coins", "icon_video"),
+                  "Home.Fail.Claim");
+    ui::Button& failSkip = keyButton(
+        Button(fb, "Skip", art, 630, {600, 110}, "button_gray", "No thanks", {}, 44), "Home.NoThanks");
     fail.acceptBtn = failClaim.SelfRef<ui::Button>();
     fail.skipBtn = failSkip.SelfRef<ui::Button>();
     OnClick(failClaim, fail, &PopupMissionFail::OnClaim);
@@ -363,27 +407,35 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
 
     // --- the mission's hint and the popup that sells it
     PopupHint& hint = Popup<PopupHint>(layer, "MissionHint", art, {940, 780}, "Mission hint", f);
+    key(*f.title, "Home.Hint.Title");
     GameObject& hb = *f.panel->gameObject().Find("Body");
-    Label(hb, "Intro", 0, {800, 60}, "Put these two together:", 40);
+    key(Label(hb, "Intro", 0, {800, 60}, "Put these two together:", 40), "Home.Hint.Intro");
     RecipeRow& hintRecipe = Recipe(hb, art, 80, {190, 178});
     hint.recipe = hintRecipe.SelfRef<RecipeRow>();
     hint.uiElement = hintRecipe.result;
     ui::Text& failed =
         Label(hb, "Failed", 272, {800, 90}, "No hint this time: take 1000 coins instead!", 38, kAlert, true);
+    key(failed, "Home.Hint.Failed");
     failed.gameObject().SetActive(false);
     hint.failedNotify = failed.gameObject().ref();
     hint.unlockedIcon = bar.lockedBadge->ref();
-    ui::Button& ok = Button(hb, "OK", art, 380, {560, 130}, "button_green", "Got it");
+    ui::Button& ok =
+        keyButton(Button(hb, "OK", art, 380, {560, 130}, "button_green", "Got it"), "Home.Hint.Ok");
     OnClick(ok, hint, &PopupHint::OnClickButtonOK);
     home.missionHint = &hint;
 
     PopupNeedHint& need = Popup<PopupNeedHint>(layer, "NeedHint", art, {860, 800}, "Need a hint?", f);
+    key(*f.title, "Home.NeedHint.Title");
     GameObject& nb = *f.panel->gameObject().Find("Body");
-    Label(nb, "Intro", 0, {740, 110}, "See which two elements make the mission's element.", 40);
-    ui::Button& byAd = Button(nb, "Ad", art, 150, {600, 130}, "button_green", "Watch an ad", "icon_video");
+    key(Label(nb, "Intro", 0, {740, 110}, "See which two elements make the mission's element.", 40),
+        "Home.NeedHint.Intro");
+    ui::Button& byAd = keyButton(
+        Button(nb, "Ad", art, 150, {600, 130}, "button_green", "Watch an ad", "icon_video"), "Home.WatchAd");
     ui::Button& byTicket =
-        Button(nb, "Ticket", art, 304, {600, 130}, "button_blue", "Use 1 ticket", "icon_ticket");
-    ui::Button& notNow = Button(nb, "Close", art, 458, {600, 110}, "button_gray", "Not now", {}, 44);
+        keyButton(Button(nb, "Ticket", art, 304, {600, 130}, "button_blue", "Use 1 ticket", "icon_ticket"),
+                  "Home.NeedHint.Ticket");
+    ui::Button& notNow =
+        keyButton(Button(nb, "Close", art, 458, {600, 110}, "button_gray", "Not now", {}, 44), "Home.NotNow");
     need.popupHint = hint.SelfRef<PopupHint>();
     OnClick(byAd, need, &PopupNeedHint::OnButtonAdsClick);
     OnClick(byTicket, need, &PopupNeedHint::OnButtonTicketClick);
@@ -394,11 +446,13 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // --- gameplay hint
     GetElementPopup& getElement =
         Popup<GetElementPopup>(layer, "GetElement", art, {940, 920}, "Try this!", f);
+    key(*f.title, "Home.GetElement.Title");
     GameObject& gb = *f.panel->gameObject().Find("Body");
-    Label(gb, "Intro", 0, {800, 60}, "You can make something new:", 40);
+    key(Label(gb, "Intro", 0, {800, 60}, "You can make something new:", 40), "Home.GetElement.Intro");
     getElement._newElement = Card(gb, "Element", art, {0.5f, 1}, {0, -76}, {240, 222}).SelfRef<UIElement>();
     getElement._recipeItem = Recipe(gb, art, 330, {170, 160}).SelfRef<RecipeRow>();
-    ui::Button& take = Button(gb, "Claim", art, 560, {560, 130}, "button_green", "Take it");
+    ui::Button& take = keyButton(Button(gb, "Claim", art, 560, {560, 130}, "button_green", "Take it"),
+                                 "Home.GetElement.Take");
     OnClick(take, getElement, &GetElementPopup::OnClaim);
     getElement._notiGroup = bubbleGroup.SelfRef<ui::CanvasGroup>();
     getElement._hintButton = hintBox.SelfRef<ui::RectTransform>();
@@ -408,13 +462,19 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // --- get five
     PopupGet5Element& get5 =
         Popup<PopupGet5Element>(layer, "Get5Element", art, {860, 920}, "5 new elements!", f);
+    key(*f.title, "Home.Get5.Title");
     GameObject& g5 = *f.panel->gameObject().Find("Body");
     Icon(g5, "Gift", art, "icon_gift", {0.5f, 1}, {0, 0}, 220, palette::kCoin, {0.5f, 1});
-    Label(g5, "Intro", 236, {740, 120}, "Nothing new for a while? Take five new elements to play with.", 40);
-    ui::Button& free = Button(g5, "ClaimFree", art, 420, {600, 136}, "button_green", "Take them free");
+    key(Label(g5, "Intro", 236, {740, 120}, "Nothing new for a while? Take five new elements to play with.",
+              40),
+        "Home.Get5.Intro");
+    ui::Button& free = keyButton(
+        Button(g5, "ClaimFree", art, 420, {600, 136}, "button_green", "Take them free"), "Home.Get5.Free");
     ui::Button& byAds =
-        Button(g5, "ClaimAds", art, 420, {600, 136}, "button_green", "Take them", "icon_video");
-    ui::Button& skip5 = Button(g5, "Skip", art, 580, {600, 110}, "button_gray", "No thanks", {}, 44);
+        keyButton(Button(g5, "ClaimAds", art, 420, {600, 136}, "button_green", "Take them", "icon_video"),
+                  "Home.Get5.Take");
+    ui::Button& skip5 = keyButton(
+        Button(g5, "Skip", art, 580, {600, 110}, "button_gray", "No thanks", {}, 44), "Home.NoThanks");
     get5._btnClaimFree = free.gameObject().ref();
     get5._btnClaimAds = byAds.gameObject().ref();
     get5._btnSkip = skip5.gameObject().ref();
@@ -426,11 +486,15 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // --- second-day gift
     PopupDay2Element& day2 =
         Popup<PopupDay2Element>(layer, "Day2Element", art, {860, 900}, "Welcome back!", f);
+    key(*f.title, "Home.Day2.Title");
     GameObject& db = *f.panel->gameObject().Find("Body");
-    Label(db, "Intro", 0, {740, 60}, "A gift for your second day:", 40);
+    key(Label(db, "Intro", 0, {740, 60}, "A gift for your second day:", 40), "Home.Day2.Intro");
     day2._element = Card(db, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
-    ui::Button& claim2 = Button(db, "Claim", art, 360, {600, 136}, "button_green", "Claim it", "icon_video");
-    ui::Button& skip2 = Button(db, "Skip", art, 520, {600, 110}, "button_gray", "No thanks", {}, 44);
+    ui::Button& claim2 =
+        keyButton(Button(db, "Claim", art, 360, {600, 136}, "button_green", "Claim it", "icon_video"),
+                  "Home.Day2.Claim");
+    ui::Button& skip2 = keyButton(
+        Button(db, "Skip", art, 520, {600, 110}, "button_gray", "No thanks", {}, 44), "Home.NoThanks");
     OnClick(claim2, day2, &PopupDay2Element::OnClaim);
     OnClick(skip2, day2, &PopupDay2Element::OnSkip);
     home.day2 = &day2;

@@ -9,6 +9,7 @@ class CoinManager;
 class GameController;
 class GameObject;
 class GetElementPopup;
+class Localization;
 class MissionController;
 class PopupDay2Element;
 class PopupGet5Element;
@@ -42,6 +43,8 @@ struct HomeScreen {
 };
 
 // Everything above on `canvas` (the scene's camera canvas, after the board and the list were built).
-HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& board, UiArt& art);
+// Its texts follow `texts` (the UI-text library, sheet assets/i18n/home.json) when there is one.
+HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& board, UiArt& art,
+                           Localization* texts = nullptr);
 
 }  // namespace el

@@ -26,6 +26,7 @@ struct HomeOptions {
     std::chrono::year_month_day today{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{29}};
     bool holdChunks = false;
     FixtureChanges archive;
+    Localization* texts = nullptr;  // the UI-text library the screen follows
     // Tunes the home screen after it is built, before it wakes.
     std::function<void(HomeScreen&)> tune;
     // Save-store values written before the game starts.
@@ -48,6 +49,7 @@ protected:
         board.coins = options.coins;
         board.holdChunks = options.holdChunks;
         board.archive = options.archive;
+        board.localization = options.texts;
         today_ = options.today;
         board.wire = [this, options](Scene& scene, GameController& controller) {
             if (!PopupManager::Instance())
@@ -58,7 +60,7 @@ protected:
                     remote->InitDictionary();
             }
             UiArt plain(nullptr);
-            home_ = BuildHomeScreen(scene, *scene.Find("Canvas"), controller, plain);
+            home_ = BuildHomeScreen(scene, *scene.Find("Canvas"), controller, plain, options.texts);
             home_.day2->today = [this] { return today_; };
             if (options.tune)
                 options.tune(home_);

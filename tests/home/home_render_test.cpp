@@ -14,6 +14,7 @@
 #include "home/missions/mission_popups.h"
 #include "home/offers/merge_offers.h"
 #include "platform/core/log.h"
+#include "platform/sdk/localization.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "shell/helpers/ui_art.h"
@@ -48,6 +49,8 @@ protected:
         store_->Save<std::string>(PopupDay2Element::kFirstLoginKey, "2020-01-01");
         art_ = std::make_unique<UiArt>(&backend_->textures());
         services_.art = art_.get();
+        texts_ = std::make_unique<Localization>(test::SourceDir() / "assets/i18n", language_);
+        services_.localization = texts_.get();
         engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
         engine_->AddSystem(std::make_shared<AppFrameSystem>(*backend_));
         ui::UiSystem& ui = ui::UiSystem::Install(*engine_);
@@ -119,7 +122,9 @@ protected:
         return *found;
     }
 
+    std::string language_ = "English";
     test::TempFolder root_;
+    std::unique_ptr<Localization> texts_;
     std::unique_ptr<bk::Backend> backend_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<UiArt> art_;
@@ -201,6 +206,27 @@ TEST_F(HomeRender, TheFailedMissionAndTheOffers) {
     Seconds(0.6);
     ExpectDrawn(day2, {"Element", "Claim", "Skip"});
     Shot("second_day_gift");
+}
+
+// The longest texts of the game's languages still fit their panels and buttons.
+class HomeRenderFrench : public HomeRender {
+protected:
+    HomeRenderFrench() { language_ = "French"; }
+};
+
+TEST_F(HomeRenderFrench, TheOffersInFrench) {
+    PopupNeedHint& need = Find<PopupNeedHint>();
+    need.OpenPopup();
+    Seconds(0.6);
+    ExpectDrawn(need, {"Ad", "Ticket", "Close"});
+    Shot("fr_mission_need_hint");
+    need.ClosePopup();
+    Seconds(0.5);
+    PopupGet5Element& get5 = Find<PopupGet5Element>();
+    get5.OpenPopup();
+    Seconds(0.6);
+    ExpectDrawn(get5, {"Gift", "ClaimFree"});
+    Shot("fr_get_five");
 }
 
 }  // namespace

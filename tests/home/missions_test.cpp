@@ -3,6 +3,7 @@
 // never answering, the mission hint bought with a ticket and with an ad.
 #include <gtest/gtest.h>
 
+#include "platform/sdk/localization.h"
 #include "tests/home/home_fixture.h"
 
 namespace el::test {
@@ -53,6 +54,23 @@ TEST_F(Missions, TheFifthNewElementBringsTheFirstOfferWhichCannotBeSkipped) {
     EXPECT_EQ(TextOf(home_.missionOffer->_rewardText.get()), "100");
     EXPECT_FALSE(home_.missionOffer->skipBtn->gameObject().activeSelf()) << "the first offer must be taken";
     EXPECT_FALSE(SavedFlag(kFirstMissionKey, true));
+}
+
+TEST_F(Missions, TheMissionTextsFollowTheLanguage) {
+    Localization texts(SourceDir() / "assets/i18n", "French");
+    StartHome({.texts = &texts});
+    ReachOffer();
+    auto text = [&](const std::string& path) {
+        GameObject* object = home_.missionOffer->gameObject().Find(path);
+        return object && object->GetComponent<ui::Text>() ? object->GetComponent<ui::Text>()->text() : "";
+    };
+    EXPECT_EQ(text("Canvas/Panel/Header/Title"), "Nouvelle mission !");
+    EXPECT_EQ(text("Canvas/Panel/Body/Accept/Label"), "Accepter");
+    EXPECT_EQ(text("Canvas/Panel/Body/Time/Label"), "Temps limite");
+    texts.SetCurrentLanguage("German");
+    Step();
+    EXPECT_EQ(text("Canvas/Panel/Body/Accept/Label"), "Annehmen");
+    EXPECT_EQ(TextOf(home_.missionOffer->_timeText.get()), "02:00") << "numbers are not keyed";
 }
 
 TEST_F(Missions, LaterOffersCanBeSkippedAndThenNeedFiveNewElementsAndTheCoolDown) {
