@@ -1,9 +1,10 @@
-// The scenes "Main" (the board and the owned-element list from the crafting core, under the header
-// with the coin balance) and "Explore" (its frame until explore mode lands).
+// The scenes "Main" (the board and the owned-element list from the crafting core, the home screen's
+// header counters, missions and offers around them) and "Explore" (its frame until explore mode lands).
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
-#include "crafting/board/coin_label.h"
+#include "crafting/board/game_controller.h"
 #include "crafting/list/list_builders.h"
+#include "home/home_builders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -20,7 +21,6 @@ namespace {
 struct MainArt {
     ui::Sprite background;
     ui::Sprite board;
-    ui::Sprite coin;
     OwnedListArt list;
     ElementArt elements;
 };
@@ -32,7 +32,6 @@ MainArt LoadMainArt(UiArt* art) {
         return a;
     a.background = art->Sized("bg_main", {540, 960});
     a.board = art->Sized("panel", {96, 96});
-    a.coin = art->Sized("icon_coin", {64, 64});
     a.list.panel = a.board;
     a.list.searchField = art->Sized("search_field", {96, 96});
     a.list.search = art->Sized("icon_search", {64, 64});
@@ -44,19 +43,10 @@ MainArt LoadMainArt(UiArt* art) {
     return a;
 }
 
-// The coin balance on a pill at the top left, the game's title at the top right.
-void BuildHeader(GameObject& canvas, const MainArt& art) {
-    ui::RectTransform& pill = UiBox(canvas, "CoinPill", {0, 1}, {28, -30}, {270, 100}, {0, 1});
-    UiPicture(pill, art.list.panel, ui::Color::White(), {.type = ui::Image::Type::Sliced, .raycast = true});
-    ui::RectTransform& icon = UiBox(pill.gameObject(), "CoinIcon", {0, 0.5f}, {18, 0}, {68, 68}, {0, 0.5f});
-    UiPicture(icon, art.coin, art.coin.valid() ? ui::Color::White() : palette::kCoin, {});
-    ui::RectTransform& amount = UiNode(pill.gameObject(), "Amount", {0, 0}, {1, 1}, {98, 6}, {-18, -6});
-    ui::Text& amountText = UiText(amount, "0", {46, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});
-    ui::RectTransform& title = UiNode(canvas, "Title", {0, 1}, {1, 1}, {330, -130}, {-36, -30});
+// The game's title at the top right; the home screen puts the coin and ticket counters at the left.
+void BuildHeader(GameObject& canvas) {
+    ui::RectTransform& title = UiNode(canvas, "Title", {0, 1}, {1, 1}, {590, -130}, {-36, -30});
     UiText(title, "Elementaria", {54, palette::kBoardInk, ui::TextAnchor::MiddleRight, true});
-    BoardCoinLabel& coins = pill.gameObject().AddComponent<BoardCoinLabel>();
-    coins.amount = amountText.SelfRef<ui::Text>();
-    coins.punchTarget = icon.SelfRef<ui::RectTransform>();
 }
 
 }  // namespace
@@ -72,10 +62,13 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     UiPicture(background, art.background,
               art.background.valid() ? ui::Color::White() : palette::kMainBackground, {});
     ui::RectTransform& board = BuildBoardArea(canvas, art.board);
-    BuildHeader(canvas, art);
+    BuildHeader(canvas);
     OwnedListPanel list = BuildOwnedListPanel(canvas, art.list, services.localization);
     MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
-    BuildGameController(scene, view);
+    GameController& controller = BuildGameController(scene, view);
+    UiArt plain(nullptr);
+    BuildHomeScreen(scene, canvas, controller, services.art != nullptr ? *services.art : plain,
+                    services.localization);
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)

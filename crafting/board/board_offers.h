@@ -27,7 +27,8 @@ public:
     virtual void SetUp(GameController& board) = 0;
     virtual void CheckMission(std::string_view key) = 0;
     virtual bool IsOffered() const = 0;
-    // The key the running mission asks for; "" when none runs.
+    // The current mission's key, the last one's once it ended ("" before the first): draws of
+    // elements the player lacks leave it out.
     virtual std::string GetCurrentKey() const = 0;
 };
 
