@@ -1,12 +1,15 @@
 #include "crafting/board/game_model.h"
 
+#include "platform/core/headroom.h"
+
 namespace el {
 
 GameModel::GameModel() : GameModel(std::vector<std::string>{"B", "C", "D", "E"}) {}
 
 GameModel::GameModel(std::vector<std::string> unlockItems) {
     // A record that lists a key twice keeps its first place only.
-    unlockItems_.reserve(unlockItems.size());
+    unlockItems_.reserve(WithHeadroom(unlockItems.size()));
+    set_.reserve(WithHeadroom(unlockItems.size()));
     for (std::string& key : unlockItems)
         Append(std::move(key));
 }

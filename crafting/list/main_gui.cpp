@@ -4,6 +4,7 @@
 
 #include "crafting/data/data_loader.h"
 #include "platform/core/engine.h"
+#include "platform/core/headroom.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/element_language.h"
 
@@ -187,8 +188,9 @@ void MainGUI::OnLanguageChanged() {
 
 void MainGUI::CreateStartElements(std::vector<ElementScrollData> startElements) {
     _dataList = std::move(startElements);
+    _dataList.reserve(WithHeadroom(_dataList.size()));
     names_.clear();
-    names_.reserve(_dataList.size());
+    names_.reserve(_dataList.capacity());
     unindexed_ = 0;
     for (const ElementScrollData& data : _dataList) {
         names_.push_back(MakeNames(data));

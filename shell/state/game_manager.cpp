@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/core/headroom.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 #include "shell/remote/remote_config_control.h"
@@ -20,6 +21,7 @@ void GameManager::OnAwake() {
 void GameManager::LoadData() {
     auto load = GameTool::LoadUserDataWithOrigin(store_);
     userData = std::move(load.data);
+    userData.unlockedElements.reserve(WithHeadroom(userData.unlockedElements.size()));
     canSave_ = load.origin != GameTool::UserDataOrigin::Unsafe;
 }
 
