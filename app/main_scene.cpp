@@ -142,6 +142,7 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
     FollowDark(dark, canvas, "List/NotFound", dark_palette::kMuted);
 
     BuildBoardWipe(canvas, board, controller, art);
+    FollowDark(dark, canvas, "BoardWipe/Clean", dark_palette::kField);
     PopupSort& listSort = BuildSortMenu(canvas, "ListSort", art, dark);
     listSort._UISort = view.SelfRef<Component>();
     LibraryScreen library = BuildLibraryScreen(canvas, art, dark);

@@ -34,7 +34,7 @@ struct RowArt {
 };
 
 RowArt LoadRowArt(UiArt& art) {
-    return {art.Sized("tile", {128, 128}), art.Sized("badge", {96, 48})};
+    return {art.Sized("tile", {128, 128}), art.Sliced("button_orange", 0.6f)};
 }
 
 // A tile's card (border below, frame above), emoji and name, as the list entries have them.
@@ -83,10 +83,10 @@ NewLibraryItem& BuildLibraryRow(GameObject& content, const RowArt& art) {
         tileRect->SetAnchorMax({right, 1});
         tileRect->SetOffsetMin({12, 18});
         tileRect->SetOffsetMax({-12, -10});
-        RectTransform& badge = UiBox(tile.gameObject(), "New", {1, 1}, {8, 8}, {96, 48}, {1, 1});
-        UiPicture(badge, art.badge, ArtColour(art.badge, palette::kShine), {});
-        RectTransform& badgeText = UiFill(badge.gameObject(), "Text");
-        UiText(badgeText, "NEW", {24, palette::kWhite, TextAnchor::MiddleCenter, true});
+        RectTransform& badge = UiBox(tile.gameObject(), "New", {1, 1}, {10, 14}, {104, 52}, {1, 1});
+        UiImage(badge, art.badge, ArtColour(art.badge, palette::kCoin), Image::Type::Sliced);
+        RectTransform& badgeText = UiNode(badge.gameObject(), "Text", {0, 0}, {1, 1}, {4, 6}, {-4, 0});
+        UiText(badgeText, "NEW", {26, palette::kWhite, TextAnchor::MiddleCenter, true});
         badge.gameObject().SetActive(false);
         tile._iconNew = badge.gameObject().ref();
         Ref<LibraryItem> ref = tile.SelfRef<LibraryItem>();
