@@ -160,6 +160,11 @@ ui::Button& IconButton(GameObject& parent, std::string name, UiArt& art, std::st
     return button;
 }
 
+void PaintPlate(ui::Button& button, DarkModeController& dark) {
+    if (auto* plate = button.GetComponent<Image>())
+        dark.frames.push_back({plate->SelfRef<ui::Graphic>(), plate->color(), dark_palette::kField});
+}
+
 void PaintPanel(PopupFrame& frame, DarkModeController& dark) {
     if (auto* image = frame.panel->GetComponent<Image>())
         dark.frames.push_back({image->SelfRef<ui::Graphic>(), Color::White(), dark_palette::kPanel});
@@ -211,6 +216,7 @@ RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController
     Ref<RecipePopup> ref = popup.SelfRef<RecipePopup>();
     ui::Button& close = IconButton(frame.panel->gameObject(), "Close", art, "icon_close", {1, 1}, {-30, -40},
                                    96, palette::kField);
+    PaintPlate(close, dark);
     close.onClick.Add([ref] {
         if (RecipePopup* p = ref.get())
             p->ClosePopup();
@@ -260,8 +266,7 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
         IconButton(field.gameObject(), "Close", art, "icon_close", {1, 0.5f}, {-14, 0}, 72, Color::Clear());
     closeSearch.gameObject().SetActive(false);
     ui::Button& sort = IconButton(body, "Sort", art, "icon_sort", {1, 1}, {0, -80}, 104, palette::kField);
-    if (auto* plate = sort.GetComponent<Image>())
-        dark.frames.push_back({plate->SelfRef<ui::Graphic>(), palette::kField, dark_palette::kField});
+    PaintPlate(sort, dark);
 
     RectTransform& rows = UiNode(body, "Rows", {0, 0}, {1, 1}, {-20, 0}, {20, -204});
     RecyclingListView& list = BuildRecyclingRows(rows, palette::kListWell);
@@ -297,6 +302,7 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
     });
     ui::Button& close = IconButton(frame.panel->gameObject(), "Close", art, "icon_close", {1, 1}, {-30, -40},
                                    96, palette::kField);
+    PaintPlate(close, dark);
     close.onClick.Add([ref] {
         if (LibraryPopupUpdate* l = ref.get())
             l->OnClickX();

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     // Dark mode with tiles on the board.
     const ui::Vector2 screen = h.ui().screen().size();
     auto at = [&](float x, float y) { return ui::Vector2{x / 1080 * screen.x, y / 1920 * screen.y}; };
-    const ui::Vector2 spots[] = {at(200, 700), at(480, 560), at(820, 660), at(300, 980), at(700, 920)};
+    const ui::Vector2 spots[] = {at(220, 1520), at(500, 1640), at(820, 1500), at(320, 1180), at(700, 1240)};
     for (int i = 0; i < 5; ++i) {
         const std::string& key = owned[static_cast<std::size_t>(i) * 7 % owned.size()];
         auto data = h.loader().IndexTable().Get(key);
