@@ -11,6 +11,7 @@
 #include "home/dark_mode_controller.h"
 #include "home/library_builders.h"
 #include "home/library_popup.h"
+#include "home/recipe_path_popup.h"
 #include "home/sort_menu_builders.h"
 #include "home/sort_menu_popup.h"
 #include "platform/core/engine.h"
@@ -118,7 +119,8 @@ void OnClick(GameObject& canvas, const char* path, Ref<T> target, void (*act)(T&
 // Home's tools on "Main": dark mode over every view, the board's wipe, the library with its recipe
 // path and sort menu, and the sort menu of the owned list in place of its plain toggle.
 void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& board,
-                    const OwnedListPanel& list, MainGUI& view, GameController& controller, UiArt& art) {
+                    const OwnedListPanel& list, MainGUI& view, GameController& controller, UiArt& art,
+                    const AppServices& services) {
     DarkModeController& dark = scene.CreateObject("DarkMode").AddComponent<DarkModeController>();
     dark.gameGUI = view.SelfRef<MainGUI>();
     dark.gameController = controller.SelfRef<GameController>();
@@ -146,6 +148,11 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
     PopupSort& listSort = BuildSortMenu(canvas, "ListSort", art, dark);
     listSort._UISort = view.SelfRef<Component>();
     LibraryScreen library = BuildLibraryScreen(canvas, art, dark);
+    // Element pictures are kept in the data folder once fetched.
+    library.recipe->http = services.http;
+    library.recipe->textures = art.textures();
+    if (!services.dataDir.empty())
+        library.recipe->pictureFolder = services.dataDir / "icons";
     Ref<MainGUI> viewRef = view.SelfRef<MainGUI>();
     library.library->nameTables = [viewRef]() -> std::shared_ptr<const NameTable> {
         MainGUI* gui = viewRef.get();
@@ -202,7 +209,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
     GameController& controller = BuildGameController(scene, view);
     UiArt plainArt(nullptr);
-    BuildHomeTools(scene, canvas, board, list, view, controller, services.art ? *services.art : plainArt);
+    BuildHomeTools(scene, canvas, board, list, view, controller, services.art ? *services.art : plainArt,
+                   services);
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)

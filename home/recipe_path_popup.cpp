@@ -1,10 +1,16 @@
 #include "home/recipe_path_popup.h"
 
+#include <fstream>
+
 #include "crafting/data/data_loader.h"
 #include "crafting/list/dark_mode_signal.h"
+#include "platform/backend/texture_cache.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shell/helpers/game_tool_text.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/element_language.h"
 
@@ -42,6 +48,7 @@ void RecipePopup::Awake() {
 }
 
 void RecipePopup::OnDestroy() {
+    StopPicture();
     darkMode_.Disconnect();
     PopupBase::OnDestroy();
 }
@@ -85,14 +92,139 @@ void RecipePopup::ClosePopup() {
 }
 
 void RecipePopup::DownloadIcon(const std::string& name, const std::string& emoji) {
+    StopPicture();
     if (ui::Text* text = emojiNameText.get()) {
         const ElementLanguage* language = ElementLanguage::Find(engine());
         text->SetText(language ? language->Translate(name) : name);
     }
-    if (ui::Text* big = detailEmoji.get())
+    if (ui::Text* big = detailEmoji.get()) {
         big->SetText(emoji);
-    if (GameObject* loading = loadingIcon.get())
-        loading->SetActive(false);
+        big->gameObject().SetActive(true);
+    }
+    // The picture shown before goes before the next one is asked for.
+    if (ui::Image* picture = detailImage.get()) {
+        picture->SetSprite({});
+        picture->gameObject().SetActive(false);
+    }
+    ShowLoading(false);
+    if (textures == nullptr || pictureFolder.empty() || emoji.empty())
+        return;
+    const std::string file = GameTool::StringToUnicode(emoji) + ".png";
+    const std::filesystem::path kept = pictureFolder / file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(kept, ec)) {
+        ShowLoading(true);
+        Decode({}, kept);
+        return;
+    }
+    GameManager* manager = GameManager::Instance();
+    if (http == nullptr || manager == nullptr)
+        return;
+    const std::string url = manager->EmojiToURL(emoji);
+    if (httpsOnly && url.rfind("https://", 0) != 0) {
+        Log::Warning("Element picture not asked for, icon_storage_link is no https address: " + file);
+        return;
+    }
+    ShowLoading(true);
+    Log::Info("Element picture: " + file);
+    HttpOptions options;
+    options.timeout = std::chrono::seconds(20);
+    options.maxBodyBytes = maxPictureBytes;
+    options.tag = "Element picture " + file;
+    c_downloadImage = http->Get(
+        url, options,
+        [self = SelfRef<RecipePopup>(), generation = pictureGeneration_, kept](const HttpResponse& reply) {
+            RecipePopup* popup = self.get();
+            if (!popup || generation != popup->pictureGeneration_)
+                return;
+            if (!reply.Ok()) {
+                Log::Warning("Image download fail: " + reply.message);
+                popup->ShowLoading(false);
+                return;
+            }
+            popup->Decode(reply.body, kept);
+        });
+}
+
+void RecipePopup::StopPicture() {
+    ++pictureGeneration_;
+    c_downloadImage.Cancel();
+    decodeJob_.Cancel();
+}
+
+void RecipePopup::ShowLoading(bool loading) {
+    if (GameObject* spinner = loadingIcon.get())
+        spinner->SetActive(loading);
+}
+
+bool RecipePopup::pictureShown() const {
+    const ui::Image* picture = detailImage.get();
+    return picture && picture->gameObject().activeSelf() && picture->sprite().valid();
+}
+
+// Downloaded bytes are kept once they decode; kept bytes are read from the file. Both on a worker.
+void RecipePopup::Decode(std::string bytes, std::filesystem::path keepAt) {
+    const bool fromFile = bytes.empty();
+    auto job =
+        RunInBackground(engine(), [bytes = std::move(bytes), keepAt, fromFile, maxSide = maxPictureSide,
+                                   maxBytes = maxPictureBytes](std::stop_token) {
+            Decoded out;
+            std::string data = std::move(bytes);
+            if (fromFile) {
+                std::error_code ec;
+                const auto size = std::filesystem::file_size(keepAt, ec);
+                if (ec || size > maxBytes) {
+                    out.error = ec ? "the kept picture cannot be read" : "the kept picture is too large";
+                    return out;
+                }
+                std::ifstream in(keepAt, std::ios::binary);
+                data.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            out.image = backend::PixelImage::DecodePng(std::as_bytes(std::span(data.data(), data.size())),
+                                                       maxSide, &out.error);
+            std::error_code ec;
+            if (!out.image && fromFile) {
+                std::filesystem::remove(keepAt, ec);  // damaged: fetched again next time
+            } else if (out.image && !fromFile) {
+                std::filesystem::create_directories(keepAt.parent_path(), ec);
+                const std::filesystem::path part = keepAt.string() + ".part";
+                {
+                    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+                    file.write(data.data(), static_cast<std::streamsize>(data.size()));
+                    if (!file)
+                        out.error = "not kept";
+                }
+                if (out.error.empty())
+                    std::filesystem::rename(part, keepAt, ec);
+                else
+                    std::filesystem::remove(part, ec);
+            }
+            return out;
+        });
+    decodeJob_ = job;
+    StartCoroutine(AdoptPicture(SelfRef<RecipePopup>(), job, pictureGeneration_));
+}
+
+Co<> RecipePopup::AdoptPicture(Ref<RecipePopup> self, Async<Decoded> job, std::uint64_t generation) {
+    Decoded decoded = co_await job;
+    RecipePopup* popup = self.get();
+    if (!popup || generation != popup->pictureGeneration_)
+        co_return;
+    popup->ShowLoading(false);
+    if (!decoded.image) {
+        Log::Warning("Image download fail: " + decoded.error);
+        co_return;
+    }
+    backend::Texture texture =
+        popup->textures ? popup->textures->FromPixels(*decoded.image) : backend::Texture{};
+    ui::Image* picture = popup->detailImage.get();
+    if (!texture || !picture)
+        co_return;
+    picture->SetSprite(ui::Sprite::FromTexture(std::move(texture)));
+    picture->preserveAspect = true;
+    picture->gameObject().SetActive(true);
+    if (ui::Text* big = popup->detailEmoji.get())
+        big->gameObject().SetActive(false);
 }
 
 void RecipePopup::ClearList() {

@@ -6,16 +6,31 @@
 //
 // The rows are a recycling list as well, so a long path costs no more objects than a short one.
 // The native cells stay empty until the game has native ads.
+//
+// The picture comes from the element-image address (https only), at most `maxPictureBytes` and
+// `maxPictureSide` pixels a side, decoded on a worker and kept in `pictureFolder`, so the next showing
+// reads the file. Until it is there, and when it cannot be had, the emoji stands in its place.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "crafting/list/element_gui.h"
 #include "home/recipe_path_walk.h"
+#include "platform/backend/pixel_image.h"
+#include "platform/core/task.h"
 #include "platform/kit/recycling_list_view.h"
+#include "platform/net/http_transfer.h"
 #include "shell/popups/popup_base.h"
 
 namespace el {
+
+class HttpClient;
+namespace backend {
+class TextureCache;
+}
 
 namespace ui {
 class Image;
@@ -56,13 +71,22 @@ public:
     Ref<ui::Image> detailImage;
     Ref<ui::Text> detailEmoji;  // the emoji, shown where no picture is
     Ref<ui::Text> emojiNameText;
+    // Where pictures come from and go; without a client, textures or folder the emoji stays.
+    HttpClient* http = nullptr;                 // must outlive the scene
+    backend::TextureCache* textures = nullptr;  // must outlive the scene
+    std::filesystem::path pictureFolder;
+    bool httpsOnly = true;
+    std::size_t maxPictureBytes = std::size_t{1} << 20;
+    int maxPictureSide = 1024;
 
     // Shows the recipe path of `key`; nothing happens for a key the index lacks.
     void DetailElement(const std::string& key);
     void OpenPopup() override;
     void ClosePopup() override;
-    // The translated name, and the emoji in the picture's place.
+    // The translated name, the emoji in the picture's place, and the picture on its way.
     void DownloadIcon(const std::string& name, const std::string& emoji);
+    // A picture is shown (not the emoji).
+    bool pictureShown() const;
     void ClearList();
 
     int GetNumberOfCells(RecyclingListView& list) override;
@@ -80,6 +104,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Decoded {
+        std::optional<backend::PixelImage> image;
+        std::string error;
+    };
+    void StopPicture();
+    void ShowLoading(bool loading);
+    void Decode(std::string bytes, std::filesystem::path keepAt);
+    static Co<> AdoptPicture(Ref<RecipePopup> self, Async<Decoded> job, std::uint64_t generation);
+
+    std::uint64_t pictureGeneration_ = 0;
+    HttpTransfer c_downloadImage;
+    Async<Decoded> decodeJob_;
     std::string key_;
     RecipePath path_;
     std::vector<int> cells_;

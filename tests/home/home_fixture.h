@@ -39,6 +39,8 @@ struct HomeOptions {
     bool dark = false;                     // the saved dark mode
     bool holdChunks = false;               // chunk reads wait for ReleaseChunks()
     std::function<void(SaveStore&)> save;  // more of the save before the game starts
+    // Fills in more of the app's services once the engine exists (before "Main" is built).
+    std::function<void(Engine&, AppServices&)> services;
 };
 
 class HomeTest : public ::testing::Test {
@@ -78,6 +80,9 @@ protected:
         engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
         ui_ = &ui::UiSystem::Install(*engine_);
         ui_->SetScreen(ui::ScreenInfo::Sized(1080, 1920));
+        services_ = {};
+        if (options.services)
+            options.services(*engine_, services_);
 
         MainSceneRigOptions rigOptions;
         rigOptions.packageDir = root_ / "package";
