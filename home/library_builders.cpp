@@ -286,6 +286,7 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
     library._closeSearchBtn = closeSearch.gameObject().ref();
     library._notFoundText = notFound.gameObject().ref();
     library._totalText = totalText.SelfRef<ui::Text>();
+    library._searchField = input.SelfRef<ui::InputField>();
 
     Ref<ui::InputField> inputRef = input.SelfRef<ui::InputField>();
     input.onValueChanged.Add([ref](const std::string& text) {

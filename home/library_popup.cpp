@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "shell/sound/sound_fx_manager.h"
 #include "shell/state/game_manager.h"
@@ -91,6 +92,10 @@ void LibraryPopupUpdate::OpenPopup() {
     }
     if (ui::Text* total = _totalText.get())
         total->SetText(std::to_string(owned_.size()) + "/" + std::to_string(index ? index->Count() : 0));
+    if (ui::InputField* field = _searchField.get()) {
+        field->SetTextWithoutNotify("");
+        field->DeactivateInputField();
+    }
     CloseSearch();
 }
 

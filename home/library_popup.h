@@ -31,6 +31,9 @@
 
 namespace el {
 
+namespace ui {
+class InputField;
+}
 class IndexTable;
 class RecipePopup;
 
@@ -68,6 +71,7 @@ public:
     Ref<GameObject> _closeSearchBtn;
     Ref<GameObject> _notFoundText;
     Ref<ui::Text> _totalText;
+    Ref<ui::InputField> _searchField;  // emptied at each opening
     float _rowHeight = 100;
     // The owned list's name table when it is ready for the current language (none: rank here).
     std::function<std::shared_ptr<const NameTable>()> nameTables;

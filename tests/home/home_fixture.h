@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_host.h"
 #include "app/app_scenes.h"
 #include "home/board_wipe.h"
 #include "home/dark_mode_controller.h"
@@ -22,9 +23,13 @@
 #include "home/sort_menu_popup.h"
 #include "platform/backend/haptics.h"
 #include "platform/core/log.h"
+#include "platform/sdk/analytics_service.h"
+#include "platform/sdk/sdk_timer.h"
+#include "platform/sdk/settings.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
 #include "shell/popups/popup_manager.h"
+#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
@@ -39,6 +44,7 @@ struct HomeOptions {
     bool dark = false;                     // the saved dark mode
     bool holdChunks = false;               // chunk reads wait for ReleaseChunks()
     std::function<void(SaveStore&)> save;  // more of the save before the game starts
+    bool analytics = false;  // the analytics stand-in behind FirebaseManager, ready before "Main"
     // Fills in more of the app's services once the engine exists (before "Main" is built).
     std::function<void(Engine&, AppServices&)> services;
 };
@@ -55,6 +61,8 @@ protected:
             engine_->StepFrames(1);
         rig_.reset();
         engine_.reset();
+        analytics_.reset();
+        timer_.reset();
         store_.reset();
     }
 
@@ -103,6 +111,13 @@ protected:
         rigOptions.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
         rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(rigOptions));
         popups_ = &rig_->Keep<PopupManager>("PopupManager");
+        if (options.analytics) {
+            timer_ = std::make_unique<SdkTimer>(engine_->mainQueue(), SdkTimer::Mode::Manual);
+            engine_->AddSystem(std::make_shared<SdkClockSystem>(*timer_));
+            analytics_ = std::make_unique<AnalyticsService>(*timer_, Settings{}, root_ / "analytics");
+            FirebaseManager& firebase = rig_->Keep<FirebaseManager>("FirebaseManager", analytics_.get());
+            ASSERT_TRUE(StepUntil([&] { return firebase.IsInitialized(); })) << "analytics never ready";
+        }
         loader_ = &rig_->loader();
         manager_ = &rig_->manager();
         if (options.holdChunks)
@@ -208,6 +223,8 @@ protected:
     bool chunksHeld_ = false;
     AppServices services_;
     std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<SdkTimer> timer_;
+    std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<MainSceneRig> rig_;
     ui::UiSystem* ui_ = nullptr;

@@ -162,7 +162,8 @@ TEST_F(HomeTools, TheOwnedListsSortButtonOpensItsMenu) {
 // Fill over 0.5 s, the tiles go under the full fill, 0.25 s later the fill leaves over 0.5 s. A
 // second press meanwhile only clicks.
 TEST_F(HomeTools, TheWipeClearsTheBoardOnceUnderTheFullFill) {
-    Start({.owned = {"B", "C", "D", "E"}});
+    Start({.owned = {"B", "C", "D", "E"}, .analytics = true});
+    const std::size_t eventsBefore = analytics_->Events().size();
     for (const char* key : {"B", "C", "D"})
         ASSERT_NE(board_->SpawnNewDragElement(key, key, "", false), nullptr);
     auto* fill = Object("Canvas/BoardWipe/Wipe").GetComponent<ui::Image>();
@@ -185,6 +186,8 @@ TEST_F(HomeTools, TheWipeClearsTheBoardOnceUnderTheFullFill) {
     EXPECT_FALSE(fill->gameObject().activeSelf());
     EXPECT_EQ(board_->GetAllDragElement().size(), 1u) << "the second press cleared nothing";
     EXPECT_EQ(Clicks(), 2);
+    ASSERT_EQ(analytics_->Events().size(), eventsBefore + 1) << "one event for one wipe";
+    EXPECT_EQ(analytics_->Events().back().name, "btn_home_clean");
     EXPECT_EQ(Saved().unlockedElements, (std::vector<std::string>{"B", "C", "D", "E"}));
     // Ready again.
     Tap(Centre(Object("Canvas/BoardWipe/Clean")));

@@ -5,6 +5,7 @@
 
 #include "crafting/data/element_key.h"
 #include "platform/kit/recycling_list_view.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "tests/home/home_fixture.h"
 
@@ -89,9 +90,15 @@ TEST_F(Library, SortsByNameThroughTheMenuAndSearches) {
     EXPECT_FALSE(notFound->activeSelf());
     EXPECT_EQ(LibraryKeys(), (Keys{"C", "G", "F", "B", "E", "D"})) << "the chosen order comes back";
 
+    // Typed into the field, left searching: the next opening starts with an empty field.
+    auto* field = Object(std::string(kLibrary) + "/Body/Search").GetComponent<ui::InputField>();
+    field->SetText("mud");
+    EXPECT_EQ(LibraryKeys(), (Keys{"B", "E"}));
     TapObject(std::string(kLibrary) + "/Close");
     EXPECT_FALSE(library_->isOpening);
     OpenLibrary();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(library_->isSearching());
     EXPECT_EQ(LibraryKeys(), (Keys{"C", "G", "F", "B", "E", "D"})) << "kept across openings";
 }
 
