@@ -150,9 +150,38 @@ void LibraryPopupUpdate::BuildByName() {
                      [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
 }
 
+bool LibraryPopupUpdate::WaitForNames() {
+    if (owned_.size() <= ownRankingLimit || Table())
+        return false;
+    if (!waiting_) {
+        waiting_ = true;
+        StartCoroutine(RetryWithNames(SelfRef<LibraryPopupUpdate>()));
+    }
+    return true;
+}
+
+// Shows the name order or the search once the table is there; meanwhile the list stays as it was.
+Co<> LibraryPopupUpdate::RetryWithNames(Ref<LibraryPopupUpdate> self) {
+    for (;;) {
+        co_await NextFrame{};
+        LibraryPopupUpdate* library = self.get();
+        if (!library || !library->waiting_)
+            co_return;
+        if (!library->Table())
+            continue;
+        library->waiting_ = false;
+        if (library->_isSearching)
+            library->Search(library->keyword_);
+        else if (library->_sortingByName)
+            library->SortByName();
+        co_return;
+    }
+}
+
 void LibraryPopupUpdate::SortByTime() {
     if (_isSearching)
         return;
+    waiting_ = false;
     _sortingByName = false;
     shown_ = Shown::UnlockOrder;
     Reload();
@@ -163,13 +192,15 @@ void LibraryPopupUpdate::SortByName() {
     if (_isSearching)
         return;
     _sortingByName = true;
+    onSortChanged.Invoke(true);
+    if (WaitForNames())
+        return;
     if (Index())
         BuildByName();
     else
         byName_.clear();
     shown_ = Shown::ByName;
     Reload();
-    onSortChanged.Invoke(true);
 }
 
 void LibraryPopupUpdate::Search(std::string_view keyword) {
@@ -178,6 +209,11 @@ void LibraryPopupUpdate::Search(std::string_view keyword) {
         return;
     }
     _isSearching = true;
+    keyword_ = std::string(keyword);
+    if (GameObject* close = _closeSearchBtn.get())
+        close->SetActive(true);
+    if (WaitForNames())
+        return;
     searchResult_.clear();
     if (const IndexTable* index = Index()) {
         const std::string k = Collator().Lower(keyword);
@@ -190,8 +226,6 @@ void LibraryPopupUpdate::Search(std::string_view keyword) {
                 searchResult_.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    if (GameObject* close = _closeSearchBtn.get())
-        close->SetActive(true);
     if (GameObject* notFound = _notFoundText.get())
         notFound->SetActive(searchResult_.empty());
     shown_ = Shown::SearchResult;
@@ -199,6 +233,8 @@ void LibraryPopupUpdate::Search(std::string_view keyword) {
 }
 
 void LibraryPopupUpdate::CloseSearch() {
+    waiting_ = false;
+    keyword_.clear();
     if (GameObject* close = _closeSearchBtn.get())
         close->SetActive(false);
     if (GameObject* notFound = _notFoundText.get())

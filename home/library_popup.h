@@ -24,6 +24,7 @@
 #include "crafting/list/element_scroll_data.h"
 #include "crafting/list/list_interfaces.h"
 #include "crafting/list/name_table.h"
+#include "platform/core/coroutine.h"
 #include "platform/core/event.h"
 #include "platform/kit/recycling_list_view.h"
 #include "platform/text/name_collator.h"
@@ -75,6 +76,9 @@ public:
     float _rowHeight = 100;
     // The owned list's name table when it is ready for the current language (none: rank here).
     std::function<std::shared_ptr<const NameTable>()> nameTables;
+    // Above this many owned elements a name sort or search waits for that table (a few frames at the
+    // start) rather than ranking or lowering every name itself, which would stall a frame.
+    std::size_t ownRankingLimit = 20000;
     std::string culture = NameCollator::DefaultCulture();
     // Raised after the order in force changed (the sort button's label follows it).
     Event<bool> onSortChanged;
@@ -102,6 +106,8 @@ public:
     bool ShownIsNew(std::size_t at) const;
     bool isSearching() const { return _isSearching; }
     bool sortingByName() const { return _sortingByName; }
+    // A name sort or a search waits for the name table.
+    bool waitingForNames() const { return waiting_; }
     RecyclingListView* listView() const { return _recyclableScrollRect.get(); }
 
 protected:
@@ -119,6 +125,9 @@ private:
     std::size_t ShownOwned(std::size_t at) const;
     void FillTile(LibraryItem& tile, std::size_t shownAt);
     void SaveSeen();
+    // True (and the wait started) when the names must come from the table that is not there yet.
+    bool WaitForNames();
+    static Co<> RetryWithNames(Ref<LibraryPopupUpdate> self);
 
     std::vector<std::uint32_t> owned_;  // index positions, unlock order
     std::vector<std::uint32_t> byName_;
@@ -126,7 +135,9 @@ private:
     Shown shown_ = Shown::UnlockOrder;
     bool _isSearching = false;
     bool _sortingByName = false;
-    std::size_t seen_ = 0;  // owned elements before this count are not new
+    std::size_t seen_ = 0;
+    bool waiting_ = false;
+    std::string keyword_;  // of the search in force  // owned elements before this count are not new
     std::unordered_set<std::uint32_t> tapped_;
     std::unique_ptr<NameCollator> collator_;
     Subscription darkMode_;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "crafting/data/element_key.h"
+#include "crafting/data/index_table.h"
 #include "platform/kit/recycling_list_view.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
@@ -214,6 +215,43 @@ TEST_F(Library, TheRecipePathOfCyclicDataEnds) {
     ASSERT_TRUE(recipe_->isOpening);
     EXPECT_EQ(recipe_->path().rows,
               (std::vector<CraftingElement>{{"H", "G", "C"}, {"G", "H", "B"}, {"I", "G", "H"}}));
+}
+
+// Past the limit the library does not rank or lower names itself: a name sort or a search waits
+// (a few frames) for the owned list's table and is shown once it is there.
+TEST_F(Library, ABigListWaitsForTheNameTable) {
+    const char* names[] = {"Mud", "apple", "Zinc", "Mud", "Bee", "Apple"};
+    Start({.archive = {{"data/index.json", BaseIndex(6, [&](int i) { return names[i]; })}},
+           .owned = FirstKeys(6)});
+    std::shared_ptr<const NameTable> table;
+    library_->nameTables = [&table] { return table; };
+    library_->ownRankingLimit = 5;
+    OpenLibrary();
+    auto makeTable = [&] {
+        std::vector<std::string> all;
+        for (ElementView e : loader_->IndexTable())
+            all.emplace_back(e.name);
+        return NameTable::Build(all, NameCollator(library_->culture));
+    };
+    library_->SortByName();
+    Step(3);
+    EXPECT_TRUE(library_->waitingForNames());
+    EXPECT_EQ(LibraryKeys(), FirstKeys(6)) << "unlock order until the names are ranked";
+    table = makeTable();
+    Step(2);
+    EXPECT_FALSE(library_->waitingForNames());
+    EXPECT_EQ(LibraryKeys(), (Keys{"C", "G", "F", "B", "E", "D"}));
+
+    table = nullptr;
+    library_->Search("mud");
+    Step(3);
+    EXPECT_TRUE(library_->waitingForNames());
+    table = makeTable();
+    Step(2);
+    EXPECT_EQ(LibraryKeys(), (Keys{"B", "E"}));
+    library_->CloseSearch();
+    EXPECT_FALSE(library_->waitingForNames());
+    EXPECT_EQ(LibraryKeys(), (Keys{"C", "G", "F", "B", "E", "D"}));
 }
 
 // An owned key that the index lacks is left out; the library still opens.
