@@ -145,9 +145,9 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
 
     BuildBoardWipe(canvas, board, controller, art);
     FollowDark(dark, canvas, "BoardWipe/Clean", dark_palette::kField);
-    PopupSort& listSort = BuildSortMenu(canvas, "ListSort", art, dark);
+    PopupSort& listSort = BuildSortMenu(canvas, "ListSort", art, dark, services.localization);
     listSort._UISort = view.SelfRef<Component>();
-    LibraryScreen library = BuildLibraryScreen(canvas, art, dark);
+    LibraryScreen library = BuildLibraryScreen(canvas, art, dark, services.localization);
     // Element pictures are kept in the data folder once fetched.
     library.recipe->http = services.http;
     library.recipe->textures = art.textures();

@@ -14,9 +14,16 @@
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
+#include "shell/widgets/localization_text.h"
 
 namespace el {
 namespace {
+
+void Keyed(ui::Text& text, const char* key, Localization* texts) {
+    auto& keyed = text.gameObject().AddComponent<LocalizationText>();
+    keyed.LocalizationKey = key;
+    keyed.library = texts;
+}
 
 using ui::Color;
 using ui::Image;
@@ -31,10 +38,11 @@ Color ArtColour(const ui::Sprite& art, Color plain) {
 struct RowArt {
     ui::Sprite tile;
     ui::Sprite badge;
+    Localization* texts = nullptr;  // the badge's word
 };
 
-RowArt LoadRowArt(UiArt& art) {
-    return {art.Sized("tile", {128, 128}), art.Sliced("button_orange", 0.6f)};
+RowArt LoadRowArt(UiArt& art, Localization* texts) {
+    return {art.Sized("tile", {128, 128}), art.Sliced("button_orange", 0.6f), texts};
 }
 
 // A tile's card (border below, frame above), emoji and name, as the list entries have them.
@@ -86,7 +94,11 @@ NewLibraryItem& BuildLibraryRow(GameObject& content, const RowArt& art) {
         RectTransform& badge = UiBox(tile.gameObject(), "New", {1, 1}, {10, 14}, {104, 52}, {1, 1});
         UiImage(badge, art.badge, ArtColour(art.badge, palette::kCoin), Image::Type::Sliced);
         RectTransform& badgeText = UiNode(badge.gameObject(), "Text", {0, 0}, {1, 1}, {4, 6}, {-4, 0});
-        UiText(badgeText, "NEW", {26, palette::kWhite, TextAnchor::MiddleCenter, true});
+        ui::Text& word = UiText(badgeText, "NEW", {26, palette::kWhite, TextAnchor::MiddleCenter, true});
+        word.SetResizeTextForBestFit(true);
+        word.resizeTextMinSize = 14;
+        word.resizeTextMaxSize = 26;
+        Keyed(word, kLibraryNewKey, art.texts);
         badge.gameObject().SetActive(false);
         tile._iconNew = badge.gameObject().ref();
         Ref<LibraryItem> ref = tile.SelfRef<LibraryItem>();
@@ -170,8 +182,9 @@ void PaintPanel(PopupFrame& frame, DarkModeController& dark) {
         dark.frames.push_back({image->SelfRef<ui::Graphic>(), Color::White(), dark_palette::kPanel});
 }
 
-RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController& dark) {
+RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController& dark, Localization* texts) {
     PopupFrame frame = BuildPopupFrame(canvas, "RecipePopup", art, {980, 1640}, "Recipe");
+    Keyed(*frame.title, kRecipeTitleKey, texts);
     PaintPanel(frame, dark);
     RecipePopup& popup = frame.root->AddComponent<RecipePopup>();
     popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
@@ -202,7 +215,7 @@ RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController
     if (auto* well = rows.GetComponent<Image>())
         dark.frames.push_back({well->SelfRef<ui::Graphic>(), palette::kListWell, dark_palette::kWell});
     popup._contentHolder = list.SelfRef<RecyclingListView>();
-    popup._itemTemplate = [rowArt = LoadRowArt(art)](GameObject& content) -> RecipeItem& {
+    popup._itemTemplate = [rowArt = LoadRowArt(art, texts)](GameObject& content) -> RecipeItem& {
         return BuildRecipeRow(content, rowArt);
     };
     popup._nativeAds = [](GameObject& content) -> NativeAdCell& { return BuildNativeCell(content); };
@@ -226,9 +239,11 @@ RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController
 
 }  // namespace
 
-LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeController& dark) {
+LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeController& dark,
+                                 Localization* texts) {
     LibraryScreen out;
     PopupFrame frame = BuildPopupFrame(canvas, "Library", art, {1000, 1720}, "Library");
+    Keyed(*frame.title, kLibraryTitleKey, texts);
     PaintPanel(frame, dark);
     LibraryPopupUpdate& library = frame.root->AddComponent<LibraryPopupUpdate>();
     library.canvas = frame.group->SelfRef<ui::CanvasGroup>();
@@ -253,6 +268,7 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
     dark.texts.push_back({typedText.SelfRef<ui::Graphic>(), palette::kBoardInk, dark_palette::kInk});
     RectTransform& hint = UiNode(field.gameObject(), "Placeholder", {0, 0}, {1, 1}, {86, 8}, {-84, -8});
     ui::Text& hintText = UiText(hint, "Search the library", {36, palette::kMuted, TextAnchor::MiddleLeft});
+    Keyed(hintText, kLibrarySearchHintKey, texts);
     RectTransform& caret = UiBox(field.gameObject(), "Caret", {0, 0.5f}, {90, 0}, {4, 48}, {0, 0.5f});
     Image& caretImage = UiPicture(caret, {}, palette::kBoardInk, {});
     caret.gameObject().SetActive(false);
@@ -276,10 +292,11 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
     ui::Text& notFoundText =
         UiText(notFound, "No element found", {42, palette::kMuted, TextAnchor::MiddleCenter, true});
     dark.texts.push_back({notFoundText.SelfRef<ui::Graphic>(), palette::kMuted, dark_palette::kMuted});
+    Keyed(notFoundText, kLibraryNotFoundKey, texts);
     notFound.gameObject().SetActive(false);
 
     library._recyclableScrollRect = list.SelfRef<RecyclingListView>();
-    library._itemTemplate = [rowArt = LoadRowArt(art)](GameObject& content) -> NewLibraryItem& {
+    library._itemTemplate = [rowArt = LoadRowArt(art, texts)](GameObject& content) -> NewLibraryItem& {
         return BuildLibraryRow(content, rowArt);
     };
     library._rowHeight = 300;
@@ -309,9 +326,9 @@ LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeControl
             l->OnClickX();
     });
 
-    out.recipe = &BuildRecipePopup(canvas, art, dark);
+    out.recipe = &BuildRecipePopup(canvas, art, dark, texts);
     library._recipePopup = out.recipe->SelfRef<RecipePopup>();
-    out.sortMenu = &BuildSortMenu(canvas, "LibrarySort", art, dark);
+    out.sortMenu = &BuildSortMenu(canvas, "LibrarySort", art, dark, texts);
     out.sortMenu->_UISort = library.SelfRef<Component>();
     Ref<PopupSort> menuRef = out.sortMenu->SelfRef<PopupSort>();
     sort.onClick.Add([ref, menuRef] {

@@ -9,6 +9,7 @@ namespace el {
 
 class GameObject;
 class LibraryPopupUpdate;
+class Localization;
 class PopupSort;
 class RecipePopup;
 class UiArt;
@@ -25,7 +26,16 @@ struct LibraryScreen {
     ui::Button* sortButton = nullptr;
 };
 
-// Under `canvas`: the library, its sort menu and the recipe popup above them.
-LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeController& dark);
+// Keys of the library's own texts in the UI-text sheets (assets/i18n/library.json).
+inline constexpr const char* kLibraryTitleKey = "Library.Title";
+inline constexpr const char* kLibrarySearchHintKey = "Library.Search.Hint";
+inline constexpr const char* kLibraryNotFoundKey = "Library.NotFound";
+inline constexpr const char* kLibraryNewKey = "Library.New";
+inline constexpr const char* kRecipeTitleKey = "Recipe.Title";
+
+// Under `canvas`: the library, its sort menu and the recipe popup above them. Their texts follow
+// `texts` (the UI-text library) when there is one and stay in English without.
+LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeController& dark,
+                                 Localization* texts = nullptr);
 
 }  // namespace el

@@ -44,6 +44,7 @@ struct HomeOptions {
     bool dark = false;                     // the saved dark mode
     bool holdChunks = false;               // chunk reads wait for ReleaseChunks()
     std::function<void(SaveStore&)> save;  // more of the save before the game starts
+    Localization* localization = nullptr;  // the UI-text library the screens' texts follow
     bool analytics = false;  // the analytics stand-in behind FirebaseManager, ready before "Main"
     // Fills in more of the app's services once the engine exists (before "Main" is built).
     std::function<void(Engine&, AppServices&)> services;
@@ -89,6 +90,7 @@ protected:
         ui_ = &ui::UiSystem::Install(*engine_);
         ui_->SetScreen(ui::ScreenInfo::Sized(1080, 1920));
         services_ = {};
+        services_.localization = options.localization;
         if (options.services)
             options.services(*engine_, services_);
 

@@ -5,9 +5,13 @@
 
 #include "crafting/data/element_key.h"
 #include "crafting/data/index_table.h"
+#include "home/library_builders.h"
+#include "home/sort_menu_builders.h"
 #include "platform/kit/recycling_list_view.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "shell/widgets/localization_text.h"
 #include "tests/home/home_fixture.h"
 
 namespace el::test {
@@ -252,6 +256,43 @@ TEST_F(Library, ABigListWaitsForTheNameTable) {
     library_->CloseSearch();
     EXPECT_FALSE(library_->waitingForNames());
     EXPECT_EQ(LibraryKeys(), (Keys{"C", "G", "F", "B", "E", "D"}));
+}
+
+TEST_F(Library, ItsTextsAndTheSortMenusFollowTheLanguage) {
+    Localization localization(SourceDir() / "assets" / "i18n");
+    Start({.owned = {"B", "C", "D", "E", "G"},
+           .save = [](SaveStore& store) { store.Save<std::int64_t>(LibraryPopupUpdate::kSeenKey, 4); },
+           .localization = &localization});
+    std::map<std::string, std::vector<ui::Text*>> texts;
+    for (LocalizationText* keyed : Object("Canvas").GetComponentsInChildren<LocalizationText>(true))
+        texts[keyed->LocalizationKey].push_back(keyed->GetComponent<ui::Text>());
+    for (const char* key : {kLibraryTitleKey, kLibrarySearchHintKey, kLibraryNotFoundKey, kRecipeTitleKey,
+                            kSortTitleKey, kSortTimeKey, kSortNameKey}) {
+        EXPECT_TRUE(localization.HasKey(key)) << key << " is in no sheet";
+        ASSERT_FALSE(texts[key].empty()) << key;
+    }
+    EXPECT_TRUE(localization.HasKey(kLibraryNewKey));
+    EXPECT_EQ(texts[kSortTimeKey].size(), 2u) << "both sort menus";
+    localization.SetCurrentLanguage("German");
+    // The popups take the language when they show.
+    OpenLibrary();
+    EXPECT_EQ(texts[kLibraryTitleKey][0]->text(), "Bibliothek");
+    EXPECT_EQ(texts[kLibrarySearchHintKey][0]->text(), "In der Bibliothek suchen");
+    LibraryItem* fresh = TileOf("G");
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->_iconNew->activeSelf());
+    EXPECT_EQ(fresh->_iconNew->Find("Text")->GetComponent<ui::Text>()->text(), "NEU");
+    TapObject(std::string(kLibrary) + "/Body/Sort");
+    EXPECT_EQ(Object("Canvas/LibrarySort/Canvas/Panel/Body/Time/Label").GetComponent<ui::Text>()->text(),
+              "Neueste zuerst");
+    TapObject("Canvas/LibrarySort/Canvas/Panel/Body/Name");
+    library_->OnClickItem("G");
+    Step(2);
+    EXPECT_EQ(texts[kRecipeTitleKey][0]->text(), "Rezept");
+    // And follow a change while shown.
+    localization.SetCurrentLanguage("Spanish");
+    EXPECT_EQ(texts[kRecipeTitleKey][0]->text(), "Receta");
+    EXPECT_EQ(texts[kLibraryTitleKey][0]->text(), "Biblioteca");
 }
 
 // An owned key that the index lacks is left out; the library still opens.
