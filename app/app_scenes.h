@@ -14,6 +14,7 @@ class AnalyticsService;
 class CanvasSplashController;
 class ConsentService;
 class Engine;
+class HttpClient;
 class Localization;
 class RemoteConfigService;
 class SaveStore;
@@ -37,6 +38,7 @@ struct AppServices {
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
+    HttpClient* http = nullptr;            // element pictures
     Localization* localization = nullptr;  // the UI-text library; element names follow its language
     RemoteVariableInfoSO remoteTable;
     unsigned unpackThreads = 0;

@@ -95,6 +95,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
+    services.http = &http;
     services.localization = &localization;
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));

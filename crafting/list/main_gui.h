@@ -64,6 +64,8 @@ public:
     RecyclingListView* listView() const { return _recyclableScrollRect.get(); }
     // True once the name table for the current language is in use.
     bool nameTableReady() const;
+    // That table, for other lists of the same names (the library); none until it is ready.
+    std::shared_ptr<const NameTable> nameTable() const { return nameTableReady() ? table_ : nullptr; }
     // Ranks the names now instead of on a worker (the bench and tests measure with it).
     void BuildNameTableNow();
     // A name sort waits for the name table.

@@ -52,6 +52,56 @@ bool PixelImage::SavePng(const std::filesystem::path& path) const {
     return true;
 }
 
+namespace {
+
+std::optional<PixelImage> FromSurface(SDL_Surface* loaded) {
+    internal::SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (!rgba)
+        return std::nullopt;
+    PixelImage image(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            image.data() + static_cast<std::size_t>(y) * image.pitch(),
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(image.pitch()));
+    return image;
+}
+
+std::uint32_t BigEndian32(std::span<const std::byte> bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | std::to_integer<std::uint32_t>(bytes[at + i]);
+    return v;
+}
+
+}  // namespace
+
+std::optional<PixelImage> PixelImage::DecodePng(std::span<const std::byte> bytes, int maxSide,
+                                                std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<PixelImage> {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // Signature, then the IHDR chunk: length, type, width, height.
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return fail("not a PNG");
+    const std::uint32_t width = BigEndian32(bytes, 16);
+    const std::uint32_t height = BigEndian32(bytes, 20);
+    if (width == 0 || height == 0)
+        return fail("no pixels");
+    if (width > static_cast<std::uint32_t>(maxSide) || height > static_cast<std::uint32_t>(maxSide))
+        return fail("too large: " + std::to_string(width) + " x " + std::to_string(height));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    internal::SurfacePtr loaded(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr);
+    std::optional<PixelImage> image = FromSurface(loaded.get());
+    if (!image)
+        return fail("damaged: " + internal::SdlError());
+    return image;
+}
+
 std::optional<PixelImage> PixelImage::Load(const std::filesystem::path& path) {
     internal::SurfacePtr loaded(IMG_Load(path.string().c_str()));
     internal::SurfacePtr rgba(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0)

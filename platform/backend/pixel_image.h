@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/backend/geometry.h"
@@ -28,6 +30,11 @@ public:
     bool SavePng(const std::filesystem::path& path) const;
     // PNG or any format the picture loader knows; nothing (with an error log line) on failure.
     static std::optional<PixelImage> Load(const std::filesystem::path& path);
+    // PNG bytes from outside (a download): refused, with the reason in `error`, when they are no PNG or
+    // the picture is wider or taller than `maxSide` (read from the header, before anything is decoded).
+    // Callable from any thread.
+    static std::optional<PixelImage> DecodePng(std::span<const std::byte> bytes, int maxSide,
+                                               std::string* error);
 
 private:
     int width_ = 0;
