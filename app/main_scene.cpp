@@ -1,7 +1,7 @@
 // The scenes "Main" (the board and the owned-element list from the crafting core; around them the home
-// screen: the coin and ticket counters, missions and offers, the library and the dark-mode switch in the
-// header, the board's wipe, the sort menu and the library's popups) and "Explore" (its frame until
-// explore mode lands).
+// screen: the coin and ticket counters and the tab bar in the header, missions and offers, the board's
+// wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
+// tutorial) and "Explore" (its frame until explore mode lands).
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
@@ -15,6 +15,8 @@
 #include "home/recipe_path_popup.h"
 #include "home/sort_menu_builders.h"
 #include "home/sort_menu_popup.h"
+#include "home/tabs/menu_tab.h"
+#include "home/tabs/tab_builders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/ui_system.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
+#include "shell/startup/scene_loading.h"
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/localization_text.h"
 
@@ -33,8 +36,6 @@ namespace {
 struct MainArt {
     ui::Sprite background;
     ui::Sprite darkBackground;
-    ui::Sprite library;
-    ui::Sprite moon;
     ui::Sprite board;
     OwnedListArt list;
     ElementArt elements;
@@ -47,8 +48,6 @@ MainArt LoadMainArt(UiArt* art) {
         return a;
     a.background = art->Sized("bg_main", {540, 960});
     a.darkBackground = art->Sized("bg_dark", {540, 960});
-    a.library = art->Sized("icon_library", {64, 64});
-    a.moon = art->Sized("icon_moon", {64, 64});
     a.board = art->Sized("panel", {96, 96});
     a.list.panel = a.board;
     a.list.searchField = art->Sized("search_field", {96, 96});
@@ -59,28 +58,6 @@ MainArt LoadMainArt(UiArt* art) {
     a.elements.shine = art->Sized("shine", {128, 128});
     a.elements.row = art->Sized("list_row", {96, 96});
     return a;
-}
-
-// A round plate with an icon in the header.
-ui::Button& HeaderButton(GameObject& canvas, std::string name, float right, const MainArt& art,
-                         const ui::Sprite& icon) {
-    ui::RectTransform& box = UiBox(canvas, std::move(name), {1, 1}, {right, -30}, {100, 100}, {1, 1});
-    ui::Image& plate = UiPicture(box, art.list.panel, ui::Color::White(),
-                                 {.type = ui::Image::Type::Sliced, .raycast = true});
-    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
-    button.targetGraphic = plate.SelfRef<ui::Graphic>();
-    ui::RectTransform& glyph = UiFill(box.gameObject(), "Icon", 20);
-    UiPicture(glyph, icon, icon.valid() ? ui::Color::White() : palette::kMuted, {});
-    return button;
-}
-
-// The game's title between the home screen's counters at the left and the library and the
-// dark-mode switch at the top right.
-void BuildHeader(GameObject& canvas, const MainArt& art) {
-    ui::RectTransform& title = UiNode(canvas, "Title", {0, 1}, {1, 1}, {560, -130}, {-256, -30});
-    UiText(title, "Elementaria", {36, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
-    HeaderButton(canvas, "LibraryButton", -146, art, art.library);
-    HeaderButton(canvas, "DarkModeButton", -28, art, art.moon);
 }
 
 // The dark mode recolours what `path` names under the canvas from its colour now to `dark`.
@@ -95,22 +72,11 @@ void FollowDark(DarkModeController& mode, GameObject& canvas, const char* path, 
         mode.frames.push_back({graphic->SelfRef<ui::Graphic>(), graphic->color(), dark});
 }
 
-template <class T>
-void OnClick(GameObject& canvas, const char* path, Ref<T> target, void (*act)(T&)) {
-    GameObject* object = canvas.Find(path);
-    ui::Button* button = object ? object->GetComponent<ui::Button>() : nullptr;
-    if (button != nullptr)
-        button->onClick.Add([target, act] {
-            if (T* t = target.get())
-                act(*t);
-        });
-}
-
 // Home's tools on "Main": dark mode over every view, the board's wipe, the library with its recipe
 // path and sort menu, and the sort menu of the owned list in place of its plain toggle.
 void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& board,
                     const OwnedListPanel& list, MainGUI& view, GameController& controller, UiArt& art,
-                    const AppServices& services) {
+                    const AppServices& services, TicketManager* tickets) {
     DarkModeController& dark = scene.CreateObject("DarkMode").AddComponent<DarkModeController>();
     dark.gameGUI = view.SelfRef<MainGUI>();
     dark.gameController = controller.SelfRef<GameController>();
@@ -123,9 +89,6 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
     FollowDark(dark, canvas, "CoinPill/Amount", dark_palette::kInk);
     FollowDark(dark, canvas, "TicketPill", dark_palette::kPanel);
     FollowDark(dark, canvas, "TicketPill/Amount", dark_palette::kInk);
-    FollowDark(dark, canvas, "Title", dark_palette::kInk);
-    FollowDark(dark, canvas, "LibraryButton", dark_palette::kPanel);
-    FollowDark(dark, canvas, "DarkModeButton", dark_palette::kPanel);
     FollowDark(dark, canvas, "List", dark_palette::kPanel);
     FollowDark(dark, canvas, "List/Title", dark_palette::kInk);
     FollowDark(dark, canvas, "List/Count", dark_palette::kMuted);
@@ -170,13 +133,25 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
             keyed->InstallKey(byName ? kListSortNameKey : kListSortTimeKey);
     });
 
-    OnClick<LibraryPopupUpdate>(canvas, "LibraryButton", library.library->SelfRef<LibraryPopupUpdate>(),
-                                [](LibraryPopupUpdate& l) {
-                                    if (!l.isOpening)
-                                        l.OpenPopup();
-                                });
-    OnClick<DarkModeController>(canvas, "DarkModeButton", dark.SelfRef<DarkModeController>(),
-                                [](DarkModeController& d) { d.SwapMode(); });
+    // The tab bar over the pages, and the tutorial's hand over everything.
+    HomeTabsInput tabsInput;
+    tabsInput.canvas = &canvas;
+    tabsInput.board = &controller;
+    tabsInput.list = &view;
+    tabsInput.boardArea = &board;
+    tabsInput.library = library.library;
+    tabsInput.dark = &dark;
+    tabsInput.tickets = tickets;
+    tabsInput.consent = services.consent;
+    HomeTabs tabs = BuildHomeTabs(scene, tabsInput, art);
+    // Until the explore pages are part of "Main", the Explore tab opens the explore scene.
+    Engine& engine = scene.engine();
+    tabs.menu->openExploreScene = [&engine] {
+        if (SceneLoading* loading = engine.FindObjectOfType<SceneLoading>())
+            loading->LoadScene(kExploreScene);
+        else
+            engine.LoadScene(kExploreScene);
+    };
 }
 
 }  // namespace
@@ -196,14 +171,13 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     UiPicture(darkBackground, art.darkBackground,
               (art.darkBackground.valid() ? ui::Color::White() : dark_palette::kBackground).WithAlpha(0), {});
     ui::RectTransform& board = BuildBoardArea(canvas, art.board);
-    BuildHeader(canvas, art);
     OwnedListPanel list = BuildOwnedListPanel(canvas, art.list, services.localization);
     MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
     GameController& controller = BuildGameController(scene, view);
     UiArt plainArt(nullptr);
     UiArt& homeArt = services.art ? *services.art : plainArt;
-    BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
-    BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services);
+    HomeScreen home = BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
+    BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services, home.tickets);
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)

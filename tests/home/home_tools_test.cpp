@@ -38,7 +38,9 @@ const Painted kViews[] = {
     {"Canvas/Board", palette::kBoardTint, dark_palette::kBoardTint},
     {"Canvas/CoinPill", Color::White(), dark_palette::kPanel},
     {"Canvas/CoinPill/Amount", palette::kBoardInk, dark_palette::kInk},
-    {"Canvas/Title", palette::kBoardInk, dark_palette::kInk},
+    {"Canvas/Tabs/Settings", Color::White(), dark_palette::kPanel},
+    {"Canvas/Settings/Canvas/Panel", Color::White(), dark_palette::kPanel},
+    {"Canvas/Shop/Canvas/Panel", Color::White(), dark_palette::kPanel},
     {"Canvas/DarkBackground", dark_palette::kBackground.WithAlpha(0), dark_palette::kBackground},
     {"Canvas/Library/Canvas/Panel", Color::White(), dark_palette::kPanel},
     {"Canvas/Library/Canvas/Panel/Body/Rows", palette::kListWell, dark_palette::kWell},
@@ -57,7 +59,9 @@ TEST_F(HomeTools, TheDarkModeSwitchFadesWhatIsShownAndSetsTheRestAtOnce) {
     Subscription seen =
         DarkModeController::OnEnableDarkMode().Subscribe([&](bool dark) { raised.push_back(dark); });
 
-    Tap(Centre(Object("Canvas/DarkModeButton")));
+    // The Settings page's switch.
+    TapObject("Canvas/Tabs/Settings");
+    Tap(Centre(Object("Canvas/Settings/Canvas/Panel/Body/DarkMode/Switch")));
     EXPECT_EQ(raised, std::vector<bool>{true});
     EXPECT_TRUE(manager_->userData.isDarkMode);
     EXPECT_TRUE(Saved().isDarkMode) << "saved by the end of the frame";

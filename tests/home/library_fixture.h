@@ -4,6 +4,7 @@
 // across loads as the first scene keeps them. Taps are injected at screen points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -48,6 +49,10 @@ struct HomeOptions {
     bool analytics = false;  // the analytics stand-in behind FirebaseManager, ready before "Main"
     // Fills in more of the app's services once the engine exists (before "Main" is built).
     std::function<void(Engine&, AppServices&)> services;
+    // Runs each time "Main" has been built, before its objects wake.
+    std::function<void(Scene&)> built;
+    // Starts again on the last run's save and data folders (a quit and a new start).
+    bool restart = false;
 };
 
 class HomeTest : public ::testing::Test {
@@ -71,18 +76,23 @@ protected:
         Reset();
         Log::SetConsoleEnabled(false);
         namespace fs = std::filesystem;
-        root_ = temp_.Path() / ("run-" + std::to_string(runs_++));
-        fs::create_directories(root_ / "package/data");
-        WriteFixtureArchive(root_ / "package/data/data.7z", options.archive);
+        const bool restart = options.restart && !root_.empty();
+        if (!restart) {
+            root_ = temp_.Path() / ("run-" + std::to_string(runs_++));
+            fs::create_directories(root_ / "package/data");
+            WriteFixtureArchive(root_ / "package/data/data.7z", options.archive);
+        }
         SaveStoreOptions storeOptions;
         storeOptions.backgroundCheckpoint = false;
         store_ = std::make_unique<SaveStore>(root_ / "save.db", storeOptions);
-        UserData record;
-        if (!options.owned.empty())
-            record.unlockedElements = options.owned;
-        record.isDarkMode = options.dark;
-        GameTool::SaveUserData(*store_, record);
-        store_->Save(GameManager::kFirstTriggerKey, true);  // interstitials may be asked for
+        if (!restart) {
+            UserData record;
+            if (!options.owned.empty())
+                record.unlockedElements = options.owned;
+            record.isDarkMode = options.dark;
+            GameTool::SaveUserData(*store_, record);
+            store_->Save(GameManager::kFirstTriggerKey, true);  // interstitials may be asked for
+        }
         if (options.save)
             options.save(*store_);
 
@@ -110,7 +120,11 @@ protected:
         for (const char* name : {"sfx_btn_click", "sfx_popup_open"})
             rigOptions.sounds.push_back(Sound{name, "", haptics_.Prepare(name, {backend::HapticPulse{}})});
         rigOptions.haptics = &haptics_;
-        rigOptions.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
+        rigOptions.buildMain = [this, built = options.built](Scene& scene) {
+            BuildMainScene(scene, services_);
+            if (built)
+                built(scene);
+        };
         rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(rigOptions));
         popups_ = &rig_->Keep<PopupManager>("PopupManager");
         if (options.analytics) {
@@ -168,6 +182,23 @@ protected:
         Step();
     }
     ui::Vector2 Centre(GameObject& object) const { return ui::RectOf(object).ScreenBounds().center(); }
+    // A press moved in steps of at most 8 pixels, sideways first (out of the list), then released.
+    void DragOut(ui::Vector2 from, ui::Vector2 to) {
+        ui_->InjectPointerDown(from, 0);
+        Step();
+        Glide(from, from + ui::Vector2{40, 0});
+        Glide(from + ui::Vector2{40, 0}, to);
+        ui_->InjectPointerUp(to, 0);
+        Step();
+    }
+    void Glide(ui::Vector2 from, ui::Vector2 to) {
+        ui::Vector2 d = to - from;
+        int steps = std::max(1, static_cast<int>(d.Magnitude() / 8) + 1);
+        for (int i = 1; i <= steps; ++i) {
+            ui_->InjectPointerMove(from + d * (static_cast<float>(i) / steps), 0);
+            Step();
+        }
+    }
     GameObject& Object(const std::string& path) {
         GameObject* object = engine_->Find(path);
         EXPECT_NE(object, nullptr) << path;
@@ -179,7 +210,7 @@ protected:
         Seconds(0.4);
     }
     void OpenLibrary() {
-        TapObject("Canvas/LibraryButton");
+        TapObject("Canvas/Tabs/Library");
         ASSERT_TRUE(library_->isOpening);
     }
 

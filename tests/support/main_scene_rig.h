@@ -20,6 +20,7 @@
 #include "shell/helpers/ui_build.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/remote/remote_variable_table.h"
+#include "shell/sound/background_music.h"
 #include "shell/sound/sound_fx_manager.h"
 #include "shell/state/game_manager.h"
 
@@ -64,6 +65,7 @@ public:
         Keep<RemoteConfigControl>("RemoteConfig", store, std::move(options.remoteTable), nullptr, nullptr);
         Keep<SoundFXManager>("Sound", store, options.audio, options.haptics).sounds =
             std::move(options.sounds);
+        Keep<BackgroundMusic>("Music", store, options.audio);
         std::function<void(Scene&)> build = std::move(options.buildMain);
         if (!build)
             build = [](Scene& scene) { BuildBoardAndList(scene); };

@@ -1,0 +1,144 @@
+// The tab bar's pages and the first-run tutorial of "Main" in the game's art on the headless backend,
+// with the recipe fixture. The frames are written to test-output/home/ (tutorial.png, settings.png,
+// tab_library.png, shop.png, shop_reward.png, settings_dark.png, tab_explore.png) for a look, and
+// checked with pixel probes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app_host.h"
+#include "app/app_scenes.h"
+#include "home/shop/shop_daily.h"
+#include "home/tabs/menu_tab.h"
+#include "home/tutorial/home_tutorial.h"
+#include "platform/backend/backend.h"
+#include "platform/core/log.h"
+#include "platform/store/save_store.h"
+#include "platform/ui/backend_bridge.h"
+#include "shell/helpers/ui_art.h"
+#include "shell/state/game_tool.h"
+#include "tests/crafting/data/fixture_archive.h"
+#include "tests/support/files.h"
+#include "tests/support/main_scene_rig.h"
+#include "tests/support/temp_folder.h"
+
+namespace el {
+namespace {
+namespace fs = std::filesystem;
+namespace bk = el::backend;
+
+int Luma(bk::Rgba8 c) {
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+
+TEST(HomeRender, TheTabsPagesAndTheTutorial) {
+    test::TempFolder root;
+    const fs::path package = root / "package";
+    fs::create_directories(package / "data");
+    test::WriteFixtureArchive(package / "data/data.7z");
+    for (const char* folder : {"art", "config"})
+        fs::copy(test::SourceDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
+    Log::SetConsoleEnabled(false);
+    auto backend = bk::Backend::CreateHeadless(1080, 1920, package);
+    ASSERT_NE(backend, nullptr);
+    backend->renderer().SetKeepLastFrame(true);
+    SaveStoreOptions storeOptions;
+    storeOptions.backgroundCheckpoint = false;
+    SaveStore store(root / "save.db", storeOptions);
+    UserData record;
+    record.unlockedElements = {"B", "C", "D", "E", "G", "H", "I", "J"};
+    record.currentCoin = 320;
+    GameTool::SaveUserData(store, record);
+    UiArt art(&backend->textures());
+    AppServices services;
+    services.art = &art;
+    const fs::path out = test::OutputDir("home");
+    {
+        Engine engine(EngineOptions{2, 60});
+        engine.AddSystem(std::make_shared<AppFrameSystem>(*backend));
+        ui::UiSystem& ui = ui::UiSystem::Install(engine);
+        ui::ConnectBackend(ui, *backend, {.pollInput = false});
+        test::MainSceneRigOptions options;
+        options.packageDir = package;
+        options.dataDir = root / "data";
+        options.unpackThreads = 2;
+        options.remoteTable = RemoteVariableInfoSO::Load(package / RemoteVariableInfoSO::kPackagePath);
+        options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
+        test::MainSceneRig rig(engine, store, std::move(options));
+        engine.RegisterScene(kExploreScene, [&](Scene& scene) { BuildExploreScene(scene, services); });
+        for (int i = 0; i < 2000 && !rig.ChunksSettled(); ++i)
+            engine.StepFrames(1);
+        ASSERT_TRUE(rig.ChunksSettled());
+        rig.OpenMain([&] { engine.StepFrames(10); });
+        auto* menu = engine.FindObjectOfType<MenuTab>();
+        auto* tutorial = engine.FindObjectOfType<HomeTutorial>();
+        auto* shop = engine.FindObjectOfType<ShopController>();
+        ASSERT_TRUE(menu && tutorial && shop);
+        auto pixel = [&](ui::Vector2 at) {
+            return backend->renderer()
+                .ReadPixels({static_cast<int>(at.x), static_cast<int>(1920 - at.y), 1, 1})
+                .At(0, 0);
+        };
+        auto screenOf = [&](const std::string& path) {
+            GameObject* object = engine.Find(path);
+            EXPECT_NE(object, nullptr) << path;
+            return object ? ui::RectOf(*object).ScreenBounds().center() : ui::Vector2{};
+        };
+
+        // The first start: the hand on its way from the list's first entry to the board.
+        engine.StepFrames(100);
+        ASSERT_TRUE(tutorial->hand->activeSelf());
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "tutorial.png"));
+        const ui::Vector2 ring = screenOf("Canvas/TutorialHand/Click");
+        EXPECT_GT(pixel(ring).b, pixel(ring).r) << "the click ring under the finger";
+
+        menu->OpenSetting();
+        engine.StepFrames(40);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "settings.png"));
+        EXPECT_LT(Luma(pixel({10, 1000})), 120) << "backdrop";
+        const ui::Vector2 music = screenOf("Canvas/Settings/Canvas/Panel/Body/Music/Switch");
+        const bk::Rgba8 on = pixel(music - ui::Vector2{30, 0});
+        EXPECT_GT(on.g, on.r + 40) << "the music switch is on: green";
+        const ui::Vector2 tab = screenOf("Canvas/Tabs/Settings/Focus");
+        EXPECT_GT(pixel(tab).b, pixel(tab).g + 40) << "the selected tab's marker";
+
+        menu->OpenLibrary();
+        engine.StepFrames(40);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "tab_library.png"));
+
+        menu->OnButtonShopClick();
+        engine.StepFrames(40);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "shop.png"));
+        const ui::Vector2 free = screenOf("Canvas/Shop/Canvas/Panel/Body/Daily/ClaimFree");
+        EXPECT_GT(pixel(free + ui::Vector2{-200, 0}).g, 150) << "the free claim button";
+        const ui::Vector2 dot = screenOf("Canvas/Tabs/Shop/NewNoti");
+        EXPECT_GT(pixel(dot).r, 180) << "the shop tab's dot";
+        shop->dailyItem->OnClaimFree();
+        engine.StepFrames(40);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "shop_reward.png"));
+        const ui::Vector2 line = screenOf("Canvas/BuySuccess/Canvas/Panel/Body/Description");
+        EXPECT_GT(Luma(pixel(line + ui::Vector2{-250, 0})), 200) << "the reward popup's panel";
+
+        engine.FindObjectOfType<PopupBuySuccess>()->ClosePopup();
+        menu->OpenSetting();
+        engine.StepFrames(40);
+        menu->settingPopup->SwapMode();
+        engine.StepFrames(80);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "settings_dark.png"));
+        const ui::Vector2 row = screenOf("Canvas/Settings/Canvas/Panel/Body/Sound");
+        EXPECT_LT(Luma(pixel(row + ui::Vector2{-200, 50})), 90) << "a settings row in the dark";
+
+        menu->OpenExplore();
+        for (int i = 0; i < 200 && !engine.Find("Explore Canvas"); ++i)
+            engine.StepFrames(1);
+        engine.StepFrames(20);
+        ASSERT_NE(engine.Find("Explore Canvas"), nullptr);
+        ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "tab_explore.png"));
+        ui::DisconnectBackend(ui);
+    }
+    Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+}  // namespace el
