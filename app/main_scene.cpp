@@ -1,12 +1,12 @@
 // The scenes "Main" (the board and the owned-element list from the crafting core; around them the home
 // screen: the coin and ticket counters, missions and offers, the library and the dark-mode switch in the
-// header, the board's wipe, the sort menu and the library's popups) and "Explore" (its frame until
-// explore mode lands).
+// header, the board's wipe, the sort menu and the library's popups) and "Explore" (an explore game).
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
 #include "crafting/list/list_builders.h"
 #include "crafting/list/main_gui.h"
+#include "explore/explore_builders.h"
 #include "home/board_wipe_builders.h"
 #include "home/dark_mode_controller.h"
 #include "home/home_builders.h"
@@ -204,6 +204,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     UiArt& homeArt = services.art ? *services.art : plainArt;
     BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
     BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services);
+    // Until the theme shop: a plain list of the themes opens explore mode.
+    BuildThemeListEntry(canvas, {services.art, services.packageDir, services.localization});
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
@@ -211,13 +213,9 @@ void BuildMainScene(Scene& scene, AppServices& services) {
 }
 
 void BuildExploreScene(Scene& scene, AppServices& services) {
-    UiArt& art = *services.art;
-    auto& root = scene.CreateObject("Explore Canvas");
-    BuildCanvas(root, 0);
-    auto& background = UiFill(root, "Background");
-    UiImage(background, art.Picture("bg_explore", 540), ui::Color::Hex(0xE8F6FF)).raycastTarget = false;
-    auto& title = UiBox(root, "Title", {0.5f, 1}, {0, -200}, {1000, 160});
-    UiText(title, "Explore", {110, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    BuildExploreGame(scene, {services.art, services.packageDir, services.localization});
+    if (services.localization != nullptr)
+        ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
 }
 
 }  // namespace el
