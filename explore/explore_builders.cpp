@@ -182,13 +182,15 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     if (theme)
         Keyed(titleText, inputs.localization, "Popup.ShopExplore.Title." + theme->themeName);
 
-    ui::RectTransform& track = UiNode(canvas, "Progress", {0, 1}, {1, 1}, {270, -130}, {-400, -100});
+    ui::RectTransform& track = UiNode(canvas, "Progress", {0, 1}, {1, 1}, {270, -130}, {-440, -100});
     const ui::Sprite trackArt = textured ? art.Sliced("bar_track") : ui::Sprite{};
     UiPicture(track, trackArt, ArtOr(trackArt, palette::kField), {.type = ui::Image::Type::Sliced});
     ui::RectTransform& fillBox = UiFill(track.gameObject(), "Fill", 3);
     ui::Image& fill = UiImage(fillBox, {}, themeColour, ui::Image::Type::Filled);
     fill.raycastTarget = false;
-    ui::RectTransform& count = UiNode(canvas, "Count", {1, 1}, {1, 1}, {-392, -138}, {-270, -92});
+    fill.fillMethod = ui::Image::FillMethod::Horizontal;
+    fill.fillOrigin = ui::Image::Left;
+    ui::RectTransform& count = UiNode(canvas, "Count", {1, 1}, {1, 1}, {-386, -138}, {-270, -92});
     ui::Text& countText = UiText(count, "0/0", {34, palette::kMuted, ui::TextAnchor::MiddleLeft, true});
     ui::RectTransform& shine = UiBox(track.gameObject(), "Shine", {1, 0.5f}, {0, 0}, {72, 72});
     const ui::Sprite starArt = art.Sized("icon_star", {64, 64});
