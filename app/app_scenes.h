@@ -61,7 +61,7 @@ CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art);
 // The board and the owned-element list under a header with the coin balance, in the game's art
 // (plain colours without textures). Connects the element language to `services.localization`.
 void BuildMainScene(Scene& scene, AppServices& services);
-// An explore game. Until explore mode lands this is the screen's frame only.
+// An explore game: the chosen theme on the shared board (explore/explore_builders.h).
 void BuildExploreScene(Scene& scene, AppServices& services);
 
 }  // namespace el

@@ -1,12 +1,13 @@
 // The scenes "Main" (the board and the owned-element list from the crafting core; around them the home
 // screen: the coin and ticket counters and the tab bar in the header, missions and offers, the board's
 // wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
-// tutorial) and "Explore" (its frame until explore mode lands).
+// tutorial; a plain list of the themes until the theme shop) and "Explore" (an explore game).
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
 #include "crafting/list/list_builders.h"
 #include "crafting/list/main_gui.h"
+#include "explore/explore_builders.h"
 #include "home/board_wipe_builders.h"
 #include "home/dark_mode_controller.h"
 #include "home/home_builders.h"
@@ -73,10 +74,10 @@ void FollowDark(DarkModeController& mode, GameObject& canvas, const char* path, 
 }
 
 // Home's tools on "Main": dark mode over every view, the board's wipe, the library with its recipe
-// path and sort menu, and the sort menu of the owned list in place of its plain toggle.
-void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& board,
-                    const OwnedListPanel& list, MainGUI& view, GameController& controller, UiArt& art,
-                    const AppServices& services, TicketManager* tickets) {
+// path and sort menu, the sort menu of the owned list in place of its plain toggle, and the tab bar.
+HomeTabs BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& board,
+                        const OwnedListPanel& list, MainGUI& view, GameController& controller, UiArt& art,
+                        const AppServices& services, TicketManager* tickets) {
     DarkModeController& dark = scene.CreateObject("DarkMode").AddComponent<DarkModeController>();
     dark.gameGUI = view.SelfRef<MainGUI>();
     dark.gameController = controller.SelfRef<GameController>();
@@ -143,15 +144,7 @@ void BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransform& b
     tabsInput.dark = &dark;
     tabsInput.tickets = tickets;
     tabsInput.consent = services.consent;
-    HomeTabs tabs = BuildHomeTabs(scene, tabsInput, art);
-    // Until the explore pages are part of "Main", the Explore tab opens the explore scene.
-    Engine& engine = scene.engine();
-    tabs.menu->openExploreScene = [&engine] {
-        if (SceneLoading* loading = engine.FindObjectOfType<SceneLoading>())
-            loading->LoadScene(kExploreScene);
-        else
-            engine.LoadScene(kExploreScene);
-    };
+    return BuildHomeTabs(scene, tabsInput, art);
 }
 
 }  // namespace
@@ -177,7 +170,16 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     UiArt plainArt(nullptr);
     UiArt& homeArt = services.art ? *services.art : plainArt;
     HomeScreen home = BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
-    BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services, home.tickets);
+    HomeTabs tabs =
+        BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services, home.tickets);
+    // Until the theme shop: a plain list of the themes opens explore mode, from the board's button and
+    // from the Explore tab.
+    PopupBase& themes =
+        BuildThemeListEntry(canvas, {services.art, services.packageDir, services.localization});
+    tabs.menu->openExploreScene = [themes = themes.SelfRef<PopupBase>()] {
+        if (PopupBase* list = themes.get(); list && !list->isOpening)
+            list->OpenPopup();
+    };
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
@@ -185,13 +187,9 @@ void BuildMainScene(Scene& scene, AppServices& services) {
 }
 
 void BuildExploreScene(Scene& scene, AppServices& services) {
-    UiArt& art = *services.art;
-    auto& root = scene.CreateObject("Explore Canvas");
-    BuildCanvas(root, 0);
-    auto& background = UiFill(root, "Background");
-    UiImage(background, art.Picture("bg_explore", 540), ui::Color::Hex(0xE8F6FF)).raycastTarget = false;
-    auto& title = UiBox(root, "Title", {0.5f, 1}, {0, -200}, {1000, 160});
-    UiText(title, "Explore", {110, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    BuildExploreGame(scene, {services.art, services.packageDir, services.localization});
+    if (services.localization != nullptr)
+        ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
 }
 
 }  // namespace el

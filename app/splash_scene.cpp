@@ -5,6 +5,7 @@
 #include "app/debug_popup_key.h"
 #include "app/loading_screen.h"
 #include "crafting/data/data_loader.h"
+#include "explore/data_containter.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
@@ -12,9 +13,6 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "app/app_scenes.h"
-#include "app/data_loader_source.h"
-#include "app/loading_screen.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/popups/popup_manager.h"
@@ -91,6 +89,9 @@ void AddServices(Scene& scene, AppServices& services) {
     adsObject.AddComponent<KeepAcrossScenes>();
     auto& ads = adsObject.AddComponent<AdsManager>();
     AdService::Install(ads.SelfRef<AdsManager>());
+
+    // The chosen explore theme, carried between "Main" and "Explore".
+    scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;
 
     BuildSceneLoading(scene, *services.art);
     BuildSaveNotice(scene, store);

@@ -60,6 +60,16 @@ const IndexTable* GameController::Index() const {
     return loader && loader->IsLoadFinished() ? &loader->IndexTable() : nullptr;
 }
 
+std::optional<BoardElement> GameController::ElementOf(const std::string& key) const {
+    if (IBoardRules* rules = _rules.get())
+        return rules->Element(key);
+    const IndexTable* index = Index();
+    std::optional<ElementData> data = index ? index->Get(key) : std::nullopt;
+    if (!data)
+        return std::nullopt;
+    return BoardElement{data->name, data->emoji};
+}
+
 std::string GameController::MissionKey() const {
     IMissionController* mission = _missionController.get();
     return mission ? mission->GetCurrentKey() : std::string();
@@ -72,12 +82,16 @@ void GameController::Start() {
         _dataLoader = loader->SelfRef<DataLoader>();
     _cts = std::stop_source();
     GameManager* manager = GameManager::Instance();
-    _gameModel = manager ? GameModel(manager->userData.unlockedElements) : GameModel();
+    IBoardRules* rules = _rules.get();
+    if (rules)
+        _gameModel = GameModel(rules->StartKeys());
+    else
+        _gameModel = manager ? GameModel(manager->userData.unlockedElements) : GameModel();
 
     if (MainGUI* gui = _gameGUI.get()) {
         // The list needs the index for names; "Main" opens after it is read, but should it not be
         // there yet the list fills as soon as it is.
-        if (Index())
+        if (rules || Index())
             BuildList();
         else
             StartCoroutine(LoadingGame());
@@ -93,7 +107,7 @@ void GameController::Start() {
         offer->SetUp(*this);
     if (IGetElementPopup* offer = _getNewElement.get())
         offer->SetUp(*this);
-    if (GameManager* m = GameManager::Instance())
+    if (GameManager* m = GameManager::Instance(); m && !rules)
         m->ShowBanner();
     if (ui::UiSystem* ui = Ui(*this))
         ui->multiTouchEnabled = false;
@@ -102,11 +116,20 @@ void GameController::Start() {
 void GameController::BuildList() {
     MainGUI* gui = _gameGUI.get();
     const IndexTable* index = Index();
-    if (!gui || !index)
+    IBoardRules* rules = _rules.get();
+    if (!gui || (!index && !rules))
         return;
     std::vector<ElementScrollData> start;
     start.reserve(_gameModel.Count());
     for (const std::string& key : _gameModel.unlockItems()) {
+        if (rules) {
+            if (std::optional<BoardElement> element = rules->Element(key))
+                start.push_back({key, element->name, element->icon});
+            else
+                Log::Error("Owned element is not in the board's elements, it is left out of the list: " +
+                           key);
+            continue;
+        }
         std::optional<ElementView> element = index->Find(key);
         if (!element) {
             // Kept as owned; only the list cannot show what the index does not know.
@@ -268,8 +291,7 @@ Co<> GameController::PlaceElement(Ref<GameController> self, Ref<DragElement> til
     gui = board ? board->gui() : nullptr;
     if (!board || !gui)
         co_return;
-    const IndexTable* index = board->Index();
-    const bool hit = found.success && index && index->Contains(found.result);
+    const bool hit = found.success && board->ElementOf(found.result).has_value();
     std::vector<DragElement*> gone;
     for (const Ref<DragElement>& ref : {tileRef, targetRef})
         if (DragElement* t = ref.get(); InUse(t))
@@ -279,10 +301,10 @@ Co<> GameController::PlaceElement(Ref<GameController> self, Ref<DragElement> til
     // The dragged element is gone; the result, or on a miss the target's element, pops in under the
     // finger (where it is now, after any wait for a chunk).
     const std::string shown = hit ? found.result : key2;
-    std::optional<ElementData> data = index ? index->Get(shown) : std::nullopt;
+    std::optional<BoardElement> data = board->ElementOf(shown);
     DragElement* newTile = nullptr;
     if (data) {
-        newTile = gui->CreateNewDragElement(shown, data->name, data->emoji);
+        newTile = gui->CreateNewDragElement(shown, data->name, data->icon);
         if (newTile) {
             newTile->rectTransform().SetPosition(gui->ScreenToBoard(PointerNow(*board)));
             board->AddElement({newTile});
@@ -292,7 +314,7 @@ Co<> GameController::PlaceElement(Ref<GameController> self, Ref<DragElement> til
         board->MissOutcome();
         co_return;
     }
-    board->HitOutcome(newTile, shown, data ? data->name : shown, data ? data->emoji : std::string());
+    board->HitOutcome(newTile, shown, data ? data->name : shown, data ? data->icon : std::string());
     board->_draggingElement = {};
 }
 
@@ -303,6 +325,12 @@ void GameController::MissOutcome() {
 
 void GameController::HitOutcome(DragElement* resultTile, const std::string& key, const std::string& name,
                                 const std::string& icon) {
+    if (_rules.get()) {
+        const bool madeNew = OnMergeNewElement(resultTile, key, name, icon, true);
+        if (IBoardRules* still = _rules.get())
+            still->OnMergeOutcome(madeNew);
+        return;
+    }
     if (OnMergeNewElement(resultTile, key, name, icon, true)) {
         if (GameManager* manager = GameManager::Instance()) {
             manager->AddMergeCount(1);
@@ -342,6 +370,11 @@ Co<GameController::MergeResult> GameController::TryMergeCouple(std::string item1
 // chunk does not list, a loader that failed or is gone, and a board that is gone all end as a miss.
 Co<GameController::MergeResult> GameController::TryMergeCoupleFor(Ref<GameController> self, std::string item1,
                                                                   std::string item2) {
+    if (GameController* board = self.get())
+        if (IBoardRules* rules = board->_rules.get()) {
+            std::optional<std::string> result = rules->Merge(item1, item2);
+            co_return result ? MergeResult{true, *result} : MergeResult{};
+        }
     for (;;) {
         GameController* board = self.get();
         DataLoader* loader = board ? board->_dataLoader.get() : nullptr;
@@ -360,13 +393,17 @@ bool GameController::OnMergeNewElement(DragElement* newElement, const std::strin
                                        const std::string& name, const std::string& icon, bool enaleSound) {
     if (_gameModel.Contains(key))
         return false;
-    if (GameManager* manager = GameManager::Instance())
-        manager->AddElement(key);
+    IBoardRules* rules = _rules.get();
+    if (!rules)
+        if (GameManager* manager = GameManager::Instance())
+            manager->AddElement(key);
     _gameModel.Append(key);
     if (MainGUI* gui = _gameGUI.get())
         gui->CreateNewElement(key, name, icon);
     if (InUse(newElement) && newElement->gameObject().activeInHierarchy())
         newElement->OnNew(enaleSound);
+    if (rules)
+        rules->OnNewElement(*this, key);
     return true;
 }
 

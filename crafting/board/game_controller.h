@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crafting/board/board_offers.h"
+#include "crafting/board/board_rules.h"
 #include "crafting/board/game_model.h"
 #include "crafting/board/not_owned_picker.h"
 #include "crafting/list/drag_element.h"
@@ -54,6 +55,8 @@ public:
     OfferLink<IMissionController> _missionController;
     OfferLink<IPopupDay2Element> _day2Element;
     OfferLink<IGetElementPopup> _getNewElement;
+    // Another board's elements and recipes (explore mode); none on the main board.
+    OfferLink<IBoardRules> _rules;
     // Uniform in [lo, hi); tests make it predictable.
     NotOwnedPicker::Random randomRange;
 
@@ -114,6 +117,8 @@ private:
                     const std::string& icon);
     std::string MissionKey() const;
     const IndexTable* Index() const;
+    // The name and icon of a key, from the rules or the recipe index.
+    std::optional<BoardElement> ElementOf(const std::string& key) const;
     bool Live() const { return !_cts.stop_requested(); }
 
     Ref<DataLoader> _dataLoader;

@@ -69,9 +69,7 @@ TEST(MainScene, ADamagedSlicesEntryDrawsItsArtPlainlyAndMainStillBuilds) {
         options.remoteTable = test::ShippedTable();
         options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
         test::MainSceneRig rig(engine, store, std::move(options));
-        for (int i = 0; i < 2000 && !rig.ChunksSettled(); ++i)
-            engine.StepFrames(1);
-        ASSERT_TRUE(rig.ChunksSettled());
+        ASSERT_TRUE(rig.StepUntilChunksSettled());
         rig.OpenMain([&] { engine.StepFrames(10); });
         ASSERT_NE(rig.board(), nullptr);
         ASSERT_NE(rig.gui(), nullptr);

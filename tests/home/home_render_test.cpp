@@ -64,9 +64,7 @@ protected:
         options.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
         rig_ = std::make_unique<test::MainSceneRig>(*engine_, *store_, std::move(options));
         rig_->Keep<PopupManager>("PopupManager");
-        for (int i = 0; i < 2000 && !rig_->ChunksSettled(); ++i)
-            engine_->StepFrames(1);
-        ASSERT_TRUE(rig_->ChunksSettled());
+        ASSERT_TRUE(rig_->StepUntilChunksSettled());
         rig_->OpenMain([&] { engine_->StepFrames(10); });
         ASSERT_NE(rig_->board(), nullptr);
         missions_ = engine_->FindObjectOfType<MissionController>();

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/ui/canvas_group.h"
+#include "shell/popups/popup_base.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/background_music.h"
 #include "shell/sound/sound_fx_manager.h"
@@ -198,12 +199,15 @@ TEST_F(HomeTabs, TheExploreTabOpensThePageRemoteConfigurationPicks) {
     EXPECT_EQ(Selected(), "Explore");
 }
 
-TEST_F(HomeTabs, WithoutExplorePagesTheExploreTabOpensTheExploreScene) {
+// Until the theme shop lands, the Explore tab opens the plain list of themes over "Main".
+TEST_F(HomeTabs, WithoutExplorePagesTheExploreTabOpensTheThemeList) {
     StartTabs();
-    engine_->RegisterScene("Explore", [](Scene& scene) { scene.CreateObject("Explore Canvas"); });
+    PopupBase* themes = Object("Canvas/ThemeList/Themes").GetComponent<PopupBase>();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_FALSE(themes->isOpening);
     Tap(Centre(Object("Canvas/Tabs/Explore")));
-    ASSERT_TRUE(StepUntil([&] { return engine_->Find("Explore Canvas") != nullptr; }, 200));
-    EXPECT_EQ(engine_->FindObjectOfType<MenuTab>(), nullptr) << "Main is gone";
+    ASSERT_TRUE(StepUntil([&] { return themes->isOpening; }, 60));
+    EXPECT_NE(engine_->FindObjectOfType<MenuTab>(), nullptr) << "Main stays";
 }
 
 TEST_F(HomeTabs, SwitchesApplyAtOnceAndAreKeptAcrossARestart) {

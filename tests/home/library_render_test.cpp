@@ -65,9 +65,7 @@ TEST(HomeRender, TheLibraryTheRecipePathAndTheDarkMode) {
         options.remoteTable = RemoteVariableInfoSO::Load(package / RemoteVariableInfoSO::kPackagePath);
         options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
         test::MainSceneRig rig(engine, store, std::move(options));
-        for (int i = 0; i < 2000 && !rig.ChunksSettled(); ++i)
-            engine.StepFrames(1);
-        ASSERT_TRUE(rig.ChunksSettled());
+        ASSERT_TRUE(rig.StepUntilChunksSettled());
         rig.OpenMain([&] { engine.StepFrames(10); });
         auto* library = engine.FindObjectOfType<LibraryPopupUpdate>();
         auto* recipe = engine.FindObjectOfType<RecipePopup>();

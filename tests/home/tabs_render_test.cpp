@@ -17,6 +17,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "shell/helpers/ui_art.h"
+#include "shell/popups/popup_base.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
@@ -39,6 +40,9 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
     test::WriteFixtureArchive(package / "data/data.7z");
     for (const char* folder : {"art", "config"})
         fs::copy(test::SourceDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
+    // The theme catalogue as the build wrote it, for the Explore tab's list.
+    for (const char* folder : {"explore", "ExploreData"})
+        fs::copy(test::BinaryDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
     Log::SetConsoleEnabled(false);
     auto backend = bk::Backend::CreateHeadless(1080, 1920, package);
     ASSERT_NE(backend, nullptr);
@@ -53,6 +57,7 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
     UiArt art(&backend->textures());
     AppServices services;
     services.art = &art;
+    services.packageDir = package;
     const fs::path out = test::OutputDir("home");
     {
         Engine engine(EngineOptions{2, 60});
@@ -67,9 +72,7 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
         options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
         test::MainSceneRig rig(engine, store, std::move(options));
         engine.RegisterScene(kExploreScene, [&](Scene& scene) { BuildExploreScene(scene, services); });
-        for (int i = 0; i < 2000 && !rig.ChunksSettled(); ++i)
-            engine.StepFrames(1);
-        ASSERT_TRUE(rig.ChunksSettled());
+        ASSERT_TRUE(rig.StepUntilChunksSettled());
         rig.OpenMain([&] { engine.StepFrames(10); });
         auto* menu = engine.FindObjectOfType<MenuTab>();
         auto* tutorial = engine.FindObjectOfType<HomeTutorial>();
@@ -129,11 +132,16 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
         const ui::Vector2 row = screenOf("Canvas/Settings/Canvas/Panel/Body/Sound");
         EXPECT_LT(Luma(pixel(row + ui::Vector2{-200, 50})), 90) << "a settings row in the dark";
 
+        // Until the theme shop: the Explore tab opens the list of themes.
+        menu->settingPopup->SwapMode();
+        engine.StepFrames(80);
         menu->OpenExplore();
-        for (int i = 0; i < 200 && !engine.Find("Explore Canvas"); ++i)
-            engine.StepFrames(1);
-        engine.StepFrames(20);
-        ASSERT_NE(engine.Find("Explore Canvas"), nullptr);
+        engine.StepFrames(40);
+        PopupBase* themes = engine.Find("Canvas/ThemeList/Themes")
+                                ? engine.Find("Canvas/ThemeList/Themes")->GetComponent<PopupBase>()
+                                : nullptr;
+        ASSERT_NE(themes, nullptr);
+        EXPECT_TRUE(themes->isOpening);
         ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "tab_explore.png"));
         ui::DisconnectBackend(ui);
     }

@@ -4,9 +4,11 @@
 // across scene loads as the first scene keeps them, and "Main" registered with a builder. The
 // tests build it from the crafting builders alone (the board and the list on the game's canvas,
 // without the header); the benches pass the game's own builder.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,16 @@ public:
             if (table->State(n) == ChunkState::Waiting)
                 return false;
         return true;
+    }
+
+    // Steps frames a millisecond apart, so the loader's threads get their turn on a busy machine, until
+    // the chunks settle or `frames` have passed.
+    bool StepUntilChunksSettled(int frames = 2000) {
+        for (int i = 0; i < frames && !ChunksSettled(); ++i) {
+            engine_.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return ChunksSettled();
     }
 
     // Loads "Main", lets `step` run its first frames and finds its board and list.

@@ -1,0 +1,467 @@
+#include "explore/explore_builders.h"
+
+#include <string>
+
+#include "crafting/board/board_builders.h"
+#include "crafting/board/game_controller.h"
+#include "crafting/list/list_builders.h"
+#include "crafting/list/main_gui.h"
+#include "explore/data_containter.h"
+#include "explore/explore_mode.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/kit/ui_particles.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "shell/helpers/ui_art.h"
+#include "shell/helpers/ui_build.h"
+#include "shell/state/game_manager.h"
+#include "shell/widgets/localization_text.h"
+#include "shell/widgets/ui_element.h"
+
+namespace el {
+namespace {
+
+using ui::Vector2;
+
+// Dark-mode colours of the explore scene (white art is tinted with them).
+namespace dark {
+constexpr ui::Color kBackground = ui::Color::Hex(0x1C1E2E);
+constexpr ui::Color kPanel = ui::Color::Hex(0x2C3048);
+constexpr ui::Color kWell = ui::Color::Hex(0x23263A);
+constexpr ui::Color kField = ui::Color::Hex(0x3A3F5C);
+constexpr ui::Color kInk = ui::Color::Hex(0xECEEFA);
+constexpr ui::Color kMuted = ui::Color::Hex(0xA3A9C6);
+constexpr ui::Color kFrame = ui::Color::Hex(0x34395A);
+inline const ui::Color kBoardTint = ui::Color::Hex(0x3A3F5C).WithAlpha(0.55f);
+}  // namespace dark
+
+ui::Color ArtOr(const ui::Sprite& sprite, ui::Color plain) {
+    return sprite.valid() ? ui::Color::White() : plain;
+}
+
+// A round plate with an icon.
+ui::Button& RoundButton(GameObject& parent, std::string name, UiArt& art, Vector2 anchor, Vector2 position,
+                        std::string_view icon, float size = 100) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, anchor);
+    ui::Image& plate = UiPicture(box, art.Sized("panel", {96, 96}), ui::Color::White(),
+                                 {.type = ui::Image::Type::Sliced, .raycast = true});
+    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
+    button.targetGraphic = plate.SelfRef<ui::Graphic>();
+    ui::RectTransform& glyph = UiFill(box.gameObject(), "Icon", size * 0.2f);
+    ui::Sprite s = art.Sized(icon, {64, 64});
+    UiPicture(glyph, s, ArtOr(s, palette::kMuted), {});
+    return button;
+}
+
+// An element card of the hint's recipe: the tile with the emoji over the name.
+UIElement& Card(GameObject& parent, std::string name, UiArt& art, Vector2 position, Vector2 size) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), {0.5f, 1}, position, size, {0.5f, 1});
+    GameObject& object = box.gameObject();
+    const ui::Sprite tile = art.Sized("tile", {128, 128});
+    constexpr PictureStyle card{.type = ui::Image::Type::Sliced, .borderScale = 0.55f};
+    ui::RectTransform& border = UiNode(object, "Border", {0, 0}, {1, 1}, {0, -9}, {0, -9});
+    ui::Image& borderImage = UiPicture(border, tile, palette::kBoardInk, card);
+    ui::RectTransform& frame = UiFill(object, "Frame");
+    ui::Image& frameImage = UiPicture(frame, tile, ui::Color::White(), card);
+    ui::RectTransform& emoji =
+        UiBox(object, "Emoji", {0.5f, 0.5f}, {0, size.y * 0.13f}, {size.x * 0.9f, size.y * 0.56f});
+    ui::Text& emojiText = UiText(
+        emoji, "", {static_cast<int>(size.y * 0.4f), ui::Color::White(), ui::TextAnchor::MiddleCenter});
+    emojiText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ui::RectTransform& label =
+        UiBox(object, "Name", {0.5f, 0.5f}, {0, -size.y * 0.29f}, {size.x * 0.9f, size.y * 0.3f});
+    ui::Text& nameText =
+        UiText(label, "",
+               {static_cast<int>(size.y * 0.15f), palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
+    nameText.SetResizeTextForBestFit(true);
+    nameText.resizeTextMinSize = 14;
+    nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
+    UIElement& element = object.AddComponent<UIElement>();
+    element._nameText = nameText.SelfRef<ui::Text>();
+    element._emojiField = emojiText.SelfRef<ui::Text>();
+    element.frame = frameImage.SelfRef<ui::Image>();
+    element.border = borderImage.SelfRef<ui::Image>();
+    element.darkColor = palette::kBoardInk;
+    element.lightColor = ui::Color::White();
+    return element;
+}
+
+ui::Button& PillButton(GameObject& parent, std::string name, UiArt& art, Vector2 position, Vector2 size,
+                       std::string_view sprite, std::string label, int fontSize = 48) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), {0.5f, 0}, position, size, {0.5f, 0});
+    return UiButton(box, art, sprite, std::move(label), fontSize);
+}
+
+template <class T>
+void Bind(ui::Button& button, T& target, void (T::*act)()) {
+    Ref<T> ref = target.template SelfRef<T>();
+    button.onClick.Add([ref, act] {
+        if (T* t = ref.get())
+            (t->*act)();
+    });
+}
+
+void Keyed(ui::Text& text, Localization* texts, std::string key) {
+    if (texts == nullptr)
+        return;
+    LocalizationText& keyed = text.gameObject().AddComponent<LocalizationText>();
+    keyed.library = texts;
+    keyed.InstallKey(std::move(key));
+}
+
+template <class P>
+P& Popup(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::string title,
+         PopupFrame& frame) {
+    frame = BuildPopupFrame(layer, name, art, size, std::move(title));
+    P& popup = frame.root->AddComponent<P>();
+    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
+    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
+    popup.popupName = "Popup_Explore" + name;
+    popup.isGameplay = true;
+    return popup;
+}
+
+void Follow(ExploreDarkView& view, GameObject& root, const char* path, ui::Color darkColour) {
+    GameObject* object = root.Find(path);
+    ui::Graphic* graphic = object ? object->GetComponent<ui::Graphic>() : nullptr;
+    if (graphic)
+        view.paints.push_back({graphic->SelfRef<ui::Graphic>(), graphic->color(), darkColour});
+}
+
+}  // namespace
+
+ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inputs) {
+    UiArt plainArt(nullptr);
+    UiArt& art = inputs.art ? *inputs.art : plainArt;
+    const bool textured = inputs.art != nullptr && inputs.art->textures() != nullptr;
+    ui::UiSystem::Install(scene.engine());
+
+    // The theme first: every view below reads it.
+    ExploreLoader& loader = scene.CreateObject("ExploreLoader").AddComponent<ExploreLoader>();
+    loader.packageDir = inputs.packageDir;
+    loader.listThemeData = ListExploreThemeData::Load(inputs.packageDir / ListExploreThemeData::kPackagePath);
+    DataContainter* container = DataContainter::Instance();
+    const ExploreThemeData* theme = loader.listThemeData.GetThemeData(
+        container ? container->currentThemeID : std::string(DataContainter::kDefaultTheme));
+    const ui::Color themeColour = theme ? theme->themeColor.WithAlpha(1) : ui::Color::Hex(0xB8C4E0);
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    BuildCameraCanvas(canvas, 20);
+    ui::RectTransform& background = UiFill(canvas, "Background");
+    const ui::Sprite bg = textured ? art.Sized("bg_explore", {540, 960}) : ui::Sprite{};
+    UiPicture(background, bg, ArtOr(bg, ui::Color::Hex(0xE8F6FF)), {});
+    ui::RectTransform& darkBackground = UiFill(canvas, "DarkBackground");
+    UiImage(darkBackground, {}, dark::kBackground.WithAlpha(0)).raycastTarget = false;
+
+    // The theme's frame around the board.
+    ui::RectTransform& frame = UiNode(canvas, "ContentFrame", {0, 0}, {1, 1}, {8, 828}, {-8, -150});
+    UiPicture(frame, textured ? art.Sized("panel", {96, 96}) : ui::Sprite{}, themeColour,
+              {.type = ui::Image::Type::Sliced});
+    const ui::Sprite boardArt = textured ? art.Sized("panel", {96, 96}) : ui::Sprite{};
+    ui::RectTransform& board = BuildBoardArea(canvas, boardArt);
+
+    // --- header: home, the theme's icon and title over its progress, hint, dark mode
+    ui::Button& home = RoundButton(canvas, "HomeButton", art, {0, 1}, {24, -26}, "icon_home");
+    ui::RectTransform& iconBox = UiBox(canvas, "ThemeIcon", {0, 1}, {146, -24}, {104, 104}, {0, 1});
+    UiPicture(iconBox, textured ? art.Sized("mask_circle", {96, 96}) : ui::Sprite{}, themeColour, {});
+    ui::RectTransform& iconGlyph = UiFill(iconBox.gameObject(), "Emoji", 14);
+    ui::Text& iconText =
+        UiText(iconGlyph, theme ? theme->icon : "", {56, ui::Color::White(), ui::TextAnchor::MiddleCenter});
+    iconText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ui::RectTransform& title = UiNode(canvas, "Title", {0, 1}, {1, 1}, {270, -82}, {-270, -18});
+    ui::Text& titleText = UiText(title, theme ? theme->themeName : "Explore",
+                                 {46, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});
+    titleText.SetResizeTextForBestFit(true);
+    titleText.resizeTextMinSize = 28;
+    titleText.resizeTextMaxSize = 46;
+    if (theme)
+        Keyed(titleText, inputs.localization, "Popup.ShopExplore.Title." + theme->themeName);
+
+    ui::RectTransform& track = UiNode(canvas, "Progress", {0, 1}, {1, 1}, {270, -130}, {-440, -100});
+    const ui::Sprite trackArt = textured ? art.Sliced("bar_track") : ui::Sprite{};
+    UiPicture(track, trackArt, ArtOr(trackArt, palette::kField), {.type = ui::Image::Type::Sliced});
+    ui::RectTransform& fillBox = UiFill(track.gameObject(), "Fill", 3);
+    ui::Image& fill = UiImage(fillBox, {}, themeColour, ui::Image::Type::Filled);
+    fill.raycastTarget = false;
+    fill.fillMethod = ui::Image::FillMethod::Horizontal;
+    fill.fillOrigin = ui::Image::Left;
+    ui::RectTransform& count = UiNode(canvas, "Count", {1, 1}, {1, 1}, {-386, -138}, {-270, -92});
+    ui::Text& countText = UiText(count, "0/0", {34, palette::kMuted, ui::TextAnchor::MiddleLeft, true});
+    ui::RectTransform& shine = UiBox(track.gameObject(), "Shine", {1, 0.5f}, {0, 0}, {72, 72});
+    const ui::Sprite starArt = art.Sized("icon_star", {64, 64});
+    UiPicture(shine, starArt, ArtOr(starArt, palette::kShine), {});
+    shine.gameObject().SetActive(false);
+
+    ui::Button& hintButton = RoundButton(canvas, "HintButton", art, {1, 1}, {-146, -26}, "icon_hint");
+    ui::Button& darkButton = RoundButton(canvas, "DarkModeButton", art, {1, 1}, {-24, -26}, "icon_moon");
+    // The alert bubble over the hint button.
+    ui::RectTransform& bubble = UiBox(canvas, "HintBubble", {1, 1}, {-196, -150}, {210, 70}, {0.5f, 1});
+    UiPicture(bubble, {}, palette::kShine, {});
+    UiText(UiFill(bubble.gameObject(), "Text", 6), "Need a hint?",
+           {30, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
+    ui::CanvasGroup& bubbleGroup = bubble.gameObject().AddComponent<ui::CanvasGroup>();
+    bubbleGroup.blocksRaycasts = false;
+    bubble.gameObject().SetActive(false);
+
+    // --- the shared board and list
+    OwnedListPanel list = BuildOwnedListPanel(canvas,
+                                              {textured ? art.Sized("panel", {96, 96}) : ui::Sprite{},
+                                               textured ? art.Sized("search_field", {96, 96}) : ui::Sprite{},
+                                               textured ? art.Sized("icon_search", {64, 64}) : ui::Sprite{},
+                                               textured ? art.Sized("icon_sort", {64, 64}) : ui::Sprite{},
+                                               textured ? art.Sized("icon_close", {64, 64}) : ui::Sprite{}},
+                                              inputs.localization);
+    ElementArt elements;
+    if (textured) {
+        elements.tile = art.Sized("tile", {128, 128});
+        elements.shine = art.Sized("shine", {128, 128});
+        elements.row = art.Sized("list_row", {96, 96});
+    }
+    MainGUI& view = BuildMainGUI(scene, canvas, board, list, elements);
+    GameController& boardController = BuildGameController(scene, view);
+
+    // The wipe at the board's lower right corner.
+    ui::Button& wipe = RoundButton(canvas, "BoardWipe", art, {1, 0}, {-36, 856}, "icon_trash", 92);
+
+    // --- popups over everything
+    GameObject& layer = ui::CreateUiObject(canvas, "Popups").gameObject();
+    ui::RectOf(layer).Stretch({0, 0}, {0, 0});
+
+    PopupFrame f;
+    ExploreHint& hint = Popup<ExploreHint>(layer, "Hint", art, {900, 900}, "Hint", f);
+    Keyed(*f.title, inputs.localization, "Explore.Hint.Title");
+    GameObject& body = f.body->gameObject();
+    ui::Text& intro =
+        UiText(UiBox(body, "Intro", {0.5f, 1}, {0, -10}, {780, 70}, {0.5f, 1}),
+               "Make this from what you have:", {38, palette::kSoftInk, ui::TextAnchor::MiddleCenter});
+    Keyed(intro, inputs.localization, "Explore.Hint.Intro");
+    const Vector2 cardSize{190, 176};
+    hint._first = Card(body, "First", art, {-270, -110}, cardSize).SelfRef<UIElement>();
+    hint._second = Card(body, "Second", art, {0, -110}, cardSize).SelfRef<UIElement>();
+    hint._result = Card(body, "Result", art, {270, -110}, cardSize).SelfRef<UIElement>();
+    for (auto [sign, x] : {std::pair{"+", -135.0f}, std::pair{"=", 135.0f}}) {
+        ui::RectTransform& box =
+            UiBox(body, sign[0] == '+' ? "Plus" : "Equals", {0.5f, 1}, {x, -198}, {70, 70});
+        UiText(box, sign, {64, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    }
+    ui::Button& claim = PillButton(body, "Claim", art, {0, 130}, {520, 120}, "button_green", "Take it");
+    if (GameObject* label = claim.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Hint.Take");
+    ui::Button& closeHint = PillButton(body, "Close", art, {0, 0}, {520, 110}, "button_gray", "Close", 44);
+    if (GameObject* label = closeHint.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Close");
+    Bind(claim, static_cast<ExploreHint&>(hint), &ExploreHint::OnClaim);
+    Bind(closeHint, static_cast<ExploreHint&>(hint), &ExploreHint::ClosePopup);
+    hint._notiGroup = bubbleGroup.SelfRef<ui::CanvasGroup>();
+
+    // The notice when no hint exists.
+    ui::RectTransform& notice = UiBox(layer, "HintNotice", {0.5f, 0.5f}, {0, 420}, {760, 130});
+    UiPicture(notice, textured ? art.Sized("panel", {96, 96}) : ui::Sprite{},
+              palette::kBoardInk.WithAlpha(0.92f), {.type = ui::Image::Type::Sliced});
+    ui::Text& noticeText = UiText(UiFill(notice.gameObject(), "Text", 16), "Nothing left to find here!",
+                                  {40, ui::Color::White(), ui::TextAnchor::MiddleCenter, true});
+    Keyed(noticeText, inputs.localization, "Explore.Hint.None");
+    ui::CanvasGroup& noticeGroup = notice.gameObject().AddComponent<ui::CanvasGroup>();
+    noticeGroup.blocksRaycasts = false;
+    notice.gameObject().SetActive(false);
+    hint._unlockNoti = noticeGroup.SelfRef<ui::CanvasGroup>();
+
+    ExplorePopupComplete& complete =
+        Popup<ExplorePopupComplete>(layer, "Complete", art, {880, 1000}, "Theme complete!", f);
+    Keyed(*f.title, inputs.localization, "Explore.Complete.Title");
+    GameObject& cbody = f.body->gameObject();
+    ui::RectTransform& bigIcon = UiBox(cbody, "Icon", {0.5f, 1}, {0, -10}, {220, 220}, {0.5f, 1});
+    UiPicture(bigIcon, textured ? art.Sized("mask_circle", {96, 96}) : ui::Sprite{}, themeColour, {});
+    ui::Text& bigEmoji = UiText(UiFill(bigIcon.gameObject(), "Emoji", 30), theme ? theme->icon : "",
+                                {120, ui::Color::White(), ui::TextAnchor::MiddleCenter});
+    bigEmoji.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ui::Text& done =
+        UiText(UiBox(cbody, "Text", {0.5f, 1}, {0, -250}, {760, 80}, {0.5f, 1}), "You found every element!",
+               {40, palette::kSoftInk, ui::TextAnchor::MiddleCenter, true});
+    Keyed(done, inputs.localization, "Explore.Complete.Text");
+    ui::RectTransform& reward = UiBox(cbody, "Reward", {0.5f, 1}, {0, -350}, {420, 100}, {0.5f, 1});
+    UiPicture(reward, {}, palette::kField, {});
+    ui::RectTransform& coin = UiBox(reward.gameObject(), "Coin", {0, 0.5f}, {40, 0}, {72, 72}, {0, 0.5f});
+    const ui::Sprite coinArt = art.Sized("icon_coin", {64, 64});
+    UiPicture(coin, coinArt, ArtOr(coinArt, palette::kCoin), {});
+    ui::Text& coinText = UiText(UiNode(reward.gameObject(), "Amount", {0, 0}, {1, 1}, {130, 0}, {-30, 0}),
+                                "+1000", {54, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    complete._coinIcon = coin.SelfRef<ui::RectTransform>();
+    complete._coinText = coinText.SelfRef<ui::Text>();
+    ui::Button& next = PillButton(cbody, "Next", art, {0, 130}, {560, 120}, "button_green", "Next theme");
+    ui::Button& backHome = PillButton(cbody, "Home", art, {0, 0}, {560, 110}, "button_gray", "Home", 44);
+    if (GameObject* label = next.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Complete.Next");
+    if (GameObject* label = backHome.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Home");
+    Bind(next, complete, &ExplorePopupComplete::NewMode);
+    Bind(backHome, complete, &ExplorePopupComplete::ReturnHome);
+    UIParticleEmitter& confetti = UiBox(layer, "Confetti", {0.5f, 1}, {0, -200}, {10, 10})
+                                      .gameObject()
+                                      .AddComponent<UIParticleEmitter>();
+    confetti.motion = ParticleMotion::Confetti;
+    confetti.count = 90;
+    confetti.particleSize = {26, 18};
+    const ui::Sprite piece = art.Sized("particle_confetti", {32, 32});
+    if (piece.valid())
+        confetti.sprites = {piece};
+    confetti.colors = {ui::Color::Hex(0xFF5C8A), ui::Color::Hex(0xFFD54A), ui::Color::Hex(0x4CC9F0),
+                       ui::Color::Hex(0x7BD389), ui::Color::Hex(0xA98BFF)};
+    confetti.gameObject().SetActive(false);
+    complete._confentiFX = confetti.SelfRef<UIParticleEmitter>();
+
+    // A theme that could not be opened: a plain panel with the way home.
+    ui::RectTransform& error = UiFill(layer, "ThemeError");
+    UiImage(error, {}, palette::kBackdrop);
+    ui::RectTransform& errorPanel = UiBox(error.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0}, {820, 520});
+    UiPicture(errorPanel, textured ? art.Sized("panel", {96, 96}) : ui::Sprite{}, ui::Color::White(),
+              {.type = ui::Image::Type::Sliced});
+    ui::Text& errorText =
+        UiText(UiBox(errorPanel.gameObject(), "Text", {0.5f, 1}, {0, -60}, {720, 200}, {0.5f, 1}),
+               "This theme could not be opened.", {44, palette::kInk, ui::TextAnchor::MiddleCenter, true});
+    Keyed(errorText, inputs.localization, "Explore.Error");
+    ui::Button& errorHome =
+        PillButton(errorPanel.gameObject(), "Home", art, {0, 60}, {520, 120}, "button_green", "Home");
+    error.gameObject().SetActive(false);
+
+    // --- the controller, after the board so its first frame sees the board's model
+    ExploreController& controller = scene.CreateObject("ExploreController").AddComponent<ExploreController>();
+    controller._board = boardController.SelfRef<GameController>();
+    boardController._rules = OfferLink<IBoardRules>(controller);
+    ExploreProgressCounter& counter = controller.gameObject().AddComponent<ExploreProgressCounter>();
+    counter._fillBar = fill.SelfRef<ui::Image>();
+    counter._countText = countText.SelfRef<ui::Text>();
+    counter._shineFX = shine.gameObject().ref();
+    controller._progressCounter = counter.SelfRef<ExploreProgressCounter>();
+    controller._popupComplete = complete.SelfRef<ExplorePopupComplete>();
+    controller._popupHint = hint.SelfRef<ExploreHint>();
+    controller._themeError = error.gameObject().ref();
+    hint.controller = controller.SelfRef<ExploreController>();
+
+    Bind(home, controller, &ExploreController::OnClickReturnHome);
+    Bind(errorHome, controller, &ExploreController::OnClickReturnHome);
+    Bind(wipe, controller, &ExploreController::ClearViewBoard);
+    Bind(hintButton, static_cast<ExploreHint&>(hint), &ExploreHint::OpenPopup);
+
+    // --- dark mode
+    ExploreDarkView& darkView = scene.CreateObject("DarkMode").AddComponent<ExploreDarkView>();
+    darkView._contentFrame = frame.gameObject().GetComponent<ui::Image>()->SelfRef<ui::Graphic>();
+    darkView._contentDark = dark::kFrame;
+    if (auto* image = darkBackground.gameObject().GetComponent<ui::Image>())
+        darkView.paints.push_back(
+            {image->SelfRef<ui::Graphic>(), image->color(), image->color().WithAlpha(1)});
+    Follow(darkView, canvas, "Board", dark::kBoardTint);
+    Follow(darkView, canvas, "Title", dark::kInk);
+    Follow(darkView, canvas, "Count", dark::kMuted);
+    Follow(darkView, canvas, "Progress", dark::kField);
+    Follow(darkView, canvas, "HomeButton", dark::kPanel);
+    Follow(darkView, canvas, "HintButton", dark::kPanel);
+    Follow(darkView, canvas, "DarkModeButton", dark::kPanel);
+    Follow(darkView, canvas, "BoardWipe", dark::kField);
+    Follow(darkView, canvas, "List", dark::kPanel);
+    Follow(darkView, canvas, "List/Title", dark::kInk);
+    Follow(darkView, canvas, "List/Count", dark::kMuted);
+    Follow(darkView, canvas, "List/Search", dark::kField);
+    Follow(darkView, canvas, "List/Search/Text", dark::kInk);
+    Follow(darkView, canvas, "List/Sort", dark::kField);
+    Follow(darkView, canvas, "List/Scroll", dark::kWell);
+    Follow(darkView, canvas, "List/NotFound", dark::kMuted);
+    Bind(darkButton, darkView, &ExploreDarkView::SwapMode);
+    return controller;
+}
+
+}  // namespace el
+
+namespace el {
+
+namespace {
+
+// The list's popup: rows built when it opens, so each shows the progress of now.
+class ThemeListPopup : public PopupBase {
+public:
+    ListExploreThemeData themes;
+    Ref<ui::RectTransform> rows;
+    UiArt* art = nullptr;
+    Localization* texts = nullptr;
+
+    void OpenPopup() override {
+        Fill();
+        PopupBase::OpenPopup();
+    }
+
+private:
+    void Fill() {
+        ui::RectTransform* holder = rows.get();
+        if (!holder)
+            return;
+        for (const auto& child : holder->gameObject().children())
+            engine().Destroy(*child);
+        GameManager* manager = GameManager::Instance();
+        const float rowHeight = 84;
+        for (std::size_t i = 0; i < themes.allThemeData.size(); ++i) {
+            const ExploreThemeData& theme = themes.allThemeData[i];
+            ui::RectTransform& row =
+                UiBox(holder->gameObject(), "Theme" + theme.themeID, {0.5f, 1},
+                      {0, -static_cast<float>(i) * (rowHeight + 6)}, {780, rowHeight}, {0.5f, 1});
+            ui::Image& plate = UiPicture(row, {}, theme.themeColor.WithAlpha(0.55f), {.raycast = true});
+            ui::Button& button = row.gameObject().AddComponent<ui::Button>();
+            button.targetGraphic = plate.SelfRef<ui::Graphic>();
+            ui::Text& icon = UiText(UiBox(row.gameObject(), "Icon", {0, 0.5f}, {16, 0}, {70, 70}, {0, 0.5f}),
+                                    theme.icon, {48, ui::Color::White(), ui::TextAnchor::MiddleCenter});
+            icon.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+            ui::Text& name =
+                UiText(UiNode(row.gameObject(), "Name", {0, 0}, {1, 1}, {110, 0}, {-180, 0}), theme.themeName,
+                       {38, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});
+            Keyed(name, texts, "Popup.ShopExplore.Title." + theme.themeName);
+            const auto* entry = manager ? manager->userData.GetExploreData(theme.themeID) : nullptr;
+            const int owned = entry ? static_cast<int>(entry->unlockedElements.size()) : 0;
+            UiText(UiNode(row.gameObject(), "Count", {1, 0}, {1, 1}, {-170, 0}, {-20, 0}),
+                   std::to_string(owned) + "/" + std::to_string(theme.totalCount),
+                   {34, palette::kSoftInk, ui::TextAnchor::MiddleRight, true});
+            const std::string id = theme.themeID;
+            button.onClick.Add([id] {
+                if (DataContainter* container = DataContainter::Instance())
+                    container->PlayExplore(id);
+            });
+        }
+    }
+};
+
+}  // namespace
+
+PopupBase& BuildThemeListEntry(GameObject& canvas, const ExploreSceneInputs& inputs) {
+    UiArt plainArt(nullptr);
+    UiArt& art = inputs.art ? *inputs.art : plainArt;
+    ui::Button& open = RoundButton(canvas, "ExploreButton", art, {0, 1}, {36, -176}, "icon_explore", 96);
+    GameObject& layer = ui::CreateUiObject(canvas, "ThemeList").gameObject();
+    ui::RectOf(layer).Stretch({0, 0}, {0, 0});
+    PopupFrame f;
+    ThemeListPopup& popup = Popup<ThemeListPopup>(layer, "Themes", art, {880, 1560}, "Explore", f);
+    popup.isGameplay = false;
+    popup.popupName = "Popup_ExploreThemes";
+    Keyed(*f.title, inputs.localization, "Explore.Themes.Title");
+    popup.themes = ListExploreThemeData::Load(inputs.packageDir / ListExploreThemeData::kPackagePath);
+    popup.art = inputs.art;
+    popup.texts = inputs.localization;
+    ui::RectTransform& rows = UiNode(f.body->gameObject(), "Rows", {0, 0}, {1, 1}, {0, 140}, {0, 0});
+    popup.rows = rows.SelfRef<ui::RectTransform>();
+    ui::Button& close =
+        PillButton(f.body->gameObject(), "Close", art, {0, 0}, {520, 110}, "button_gray", "Close", 44);
+    if (GameObject* label = close.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Close");
+    Bind(close, static_cast<PopupBase&>(popup), &PopupBase::ClosePopup);
+    Bind(open, static_cast<PopupBase&>(popup), &PopupBase::OpenPopup);
+    return popup;
+}
+
+}  // namespace el
