@@ -58,39 +58,6 @@ ui::Button& RoundButton(GameObject& parent, std::string name, UiArt& art, Vector
     return button;
 }
 
-// An element card of the hint's recipe: the tile with the emoji over the name.
-UIElement& Card(GameObject& parent, std::string name, UiArt& art, Vector2 position, Vector2 size) {
-    ui::RectTransform& box = UiBox(parent, std::move(name), {0.5f, 1}, position, size, {0.5f, 1});
-    GameObject& object = box.gameObject();
-    const ui::Sprite tile = art.Sized("tile", {128, 128});
-    constexpr PictureStyle card{.type = ui::Image::Type::Sliced, .borderScale = 0.55f};
-    ui::RectTransform& border = UiNode(object, "Border", {0, 0}, {1, 1}, {0, -9}, {0, -9});
-    ui::Image& borderImage = UiPicture(border, tile, palette::kBoardInk, card);
-    ui::RectTransform& frame = UiFill(object, "Frame");
-    ui::Image& frameImage = UiPicture(frame, tile, ui::Color::White(), card);
-    ui::RectTransform& emoji =
-        UiBox(object, "Emoji", {0.5f, 0.5f}, {0, size.y * 0.13f}, {size.x * 0.9f, size.y * 0.56f});
-    ui::Text& emojiText = UiText(
-        emoji, "", {static_cast<int>(size.y * 0.4f), ui::Color::White(), ui::TextAnchor::MiddleCenter});
-    emojiText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
-    ui::RectTransform& label =
-        UiBox(object, "Name", {0.5f, 0.5f}, {0, -size.y * 0.29f}, {size.x * 0.9f, size.y * 0.3f});
-    ui::Text& nameText =
-        UiText(label, "",
-               {static_cast<int>(size.y * 0.15f), palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
-    nameText.SetResizeTextForBestFit(true);
-    nameText.resizeTextMinSize = 14;
-    nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
-    UIElement& element = object.AddComponent<UIElement>();
-    element._nameText = nameText.SelfRef<ui::Text>();
-    element._emojiField = emojiText.SelfRef<ui::Text>();
-    element.frame = frameImage.SelfRef<ui::Image>();
-    element.border = borderImage.SelfRef<ui::Image>();
-    element.darkColor = palette::kBoardInk;
-    element.lightColor = ui::Color::White();
-    return element;
-}
-
 ui::Button& PillButton(GameObject& parent, std::string name, UiArt& art, Vector2 position, Vector2 size,
                        std::string_view sprite, std::string label, int fontSize = 48) {
     ui::RectTransform& box = UiBox(parent, std::move(name), {0.5f, 0}, position, size, {0.5f, 0});
@@ -241,9 +208,9 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
                "Make this from what you have:", {38, palette::kSoftInk, ui::TextAnchor::MiddleCenter});
     Keyed(intro, inputs.localization, "Explore.Hint.Intro");
     const Vector2 cardSize{190, 176};
-    hint._first = Card(body, "First", art, {-270, -110}, cardSize).SelfRef<UIElement>();
-    hint._second = Card(body, "Second", art, {0, -110}, cardSize).SelfRef<UIElement>();
-    hint._result = Card(body, "Result", art, {270, -110}, cardSize).SelfRef<UIElement>();
+    hint._first = UiElementCard(body, "First", art, {0.5f, 1}, {-270, -110}, cardSize).SelfRef<UIElement>();
+    hint._second = UiElementCard(body, "Second", art, {0.5f, 1}, {0, -110}, cardSize).SelfRef<UIElement>();
+    hint._result = UiElementCard(body, "Result", art, {0.5f, 1}, {270, -110}, cardSize).SelfRef<UIElement>();
     for (auto [sign, x] : {std::pair{"+", -135.0f}, std::pair{"=", 135.0f}}) {
         ui::RectTransform& box =
             UiBox(body, sign[0] == '+' ? "Plus" : "Equals", {0.5f, 1}, {x, -198}, {70, 70});

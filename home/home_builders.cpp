@@ -51,40 +51,6 @@ ui::Image& Icon(GameObject& parent, std::string name, UiArt& art, std::string_vi
     return UiPicture(box, s, ArtOr(s, plain), {});
 }
 
-// An element card: a thick rounded tile with the emoji over the name.
-UIElement& Card(GameObject& parent, std::string name, UiArt& art, Vector2 anchor, Vector2 position,
-                Vector2 size, Vector2 pivot = {0.5f, 1}) {
-    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, size, pivot);
-    GameObject& object = box.gameObject();
-    const ui::Sprite tile = art.Sized("tile", {128, 128});
-    constexpr PictureStyle card{.type = ui::Image::Type::Sliced, .borderScale = 0.55f};
-    ui::RectTransform& border = UiNode(object, "Border", {0, 0}, {1, 1}, {0, -9}, {0, -9});
-    ui::Image& borderImage = UiPicture(border, tile, palette::kBoardInk, card);
-    ui::RectTransform& frame = UiFill(object, "Frame");
-    ui::Image& frameImage = UiPicture(frame, tile, ui::Color::White(), card);
-    ui::RectTransform& emoji =
-        UiBox(object, "Emoji", {0.5f, 0.5f}, {0, size.y * 0.13f}, {size.x * 0.9f, size.y * 0.56f});
-    ui::Text& emojiText = UiText(
-        emoji, "", {static_cast<int>(size.y * 0.4f), ui::Color::White(), ui::TextAnchor::MiddleCenter});
-    emojiText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
-    ui::RectTransform& label =
-        UiBox(object, "Name", {0.5f, 0.5f}, {0, -size.y * 0.29f}, {size.x * 0.9f, size.y * 0.3f});
-    ui::Text& nameText =
-        UiText(label, "",
-               {static_cast<int>(size.y * 0.15f), palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
-    nameText.SetResizeTextForBestFit(true);
-    nameText.resizeTextMinSize = 14;
-    nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
-    UIElement& element = object.AddComponent<UIElement>();
-    element._nameText = nameText.SelfRef<ui::Text>();
-    element._emojiField = emojiText.SelfRef<ui::Text>();
-    element.frame = frameImage.SelfRef<ui::Image>();
-    element.border = borderImage.SelfRef<ui::Image>();
-    element.darkColor = palette::kBoardInk;
-    element.lightColor = ui::Color::White();
-    return element;
-}
-
 // A pill button; with `icon` the icon sits at its left and the label beside it.
 ui::Button& Button(GameObject& parent, std::string name, UiArt& art, float y, Vector2 size,
                    std::string_view sprite, std::string label, std::string_view icon = {},
@@ -143,9 +109,9 @@ RecipeRow& Recipe(GameObject& parent, UiArt& art, float y, Vector2 card) {
     GameObject& object = row.gameObject();
     RecipeRow& recipe = object.AddComponent<RecipeRow>();
     const float step = card.x + 80;
-    recipe.first = Card(object, "First", art, {0.5f, 1}, {-step, 0}, card).SelfRef<UIElement>();
-    recipe.second = Card(object, "Second", art, {0.5f, 1}, {0, 0}, card).SelfRef<UIElement>();
-    recipe.result = Card(object, "Result", art, {0.5f, 1}, {step, 0}, card).SelfRef<UIElement>();
+    recipe.first = UiElementCard(object, "First", art, {0.5f, 1}, {-step, 0}, card).SelfRef<UIElement>();
+    recipe.second = UiElementCard(object, "Second", art, {0.5f, 1}, {0, 0}, card).SelfRef<UIElement>();
+    recipe.result = UiElementCard(object, "Result", art, {0.5f, 1}, {step, 0}, card).SelfRef<UIElement>();
     for (auto [sign, x] : {std::pair{"+", -step / 2}, std::pair{"=", step / 2}}) {
         ui::RectTransform& box = UiBox(object, sign == std::string("+") ? "Plus" : "Equals", {0.5f, 1},
                                        {x, -card.y / 2}, {80, 80});
@@ -213,7 +179,7 @@ MissionBar BuildMissionBar(GameObject& board, UiArt& art) {
     UiPicture(box, art.Sized("panel", {96, 96}), ui::Color::White(),
               {.type = ui::Image::Type::Sliced, .raycast = true});
     bar.root = &box.gameObject();
-    bar.element = &Card(box.gameObject(), "Element", art, {0, 0.5f}, {18, 0}, {116, 104}, {0, 0.5f});
+    bar.element = &UiElementCard(box.gameObject(), "Element", art, {0, 0.5f}, {18, 0}, {116, 104}, {0, 0.5f});
     ui::RectTransform& caption =
         UiNode(box.gameObject(), "Caption", {0, 0.5f}, {1, 1}, {150, -4}, {-150, -10});
     bar.caption =
@@ -308,7 +274,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     key(*f.title, "Home.Mission.Title");
     GameObject& ob = *f.panel->gameObject().Find("Body");
     key(Label(ob, "Intro", 0, {740, 60}, "Make this element in time:", 40), "Home.Mission.Intro");
-    offer._missionElement = Card(ob, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
+    offer._missionElement =
+        UiElementCard(ob, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
     offer._timeText = AmountRow(ob, "Time", art, 356, "Time limit", "icon_check", kGood).SelfRef<ui::Text>();
     keyLabel(*ob.Find("Time"), "Home.Mission.TimeLimit");
     offer._rewardText =
@@ -327,7 +294,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
         Popup<PopupMissionComplete>(layer, "MissionComplete", art, {860, 1060}, "Mission complete!", f);
     key(*f.title, "Home.Complete.Title");
     GameObject& cb = *f.panel->gameObject().Find("Body");
-    complete._missionElement = Card(cb, "Element", art, {0.5f, 1}, {0, 0}, {220, 206}).SelfRef<UIElement>();
+    complete._missionElement =
+        UiElementCard(cb, "Element", art, {0.5f, 1}, {0, 0}, {220, 206}).SelfRef<UIElement>();
     ui::RectTransform* coinIcon = nullptr;
     complete._rewardText = AmountRow(cb, "Reward", art, 240, "Reward", "icon_coin", palette::kCoin, &coinIcon)
                                .SelfRef<ui::Text>();
@@ -388,7 +356,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     key(*f.title, "Home.Fail.Title");
     GameObject& fb = *f.panel->gameObject().Find("Body");
     key(Label(fb, "Intro", 0, {740, 60}, "You ran out of time for:", 40), "Home.Fail.Intro");
-    fail._missionElement = Card(fb, "Element", art, {0.5f, 1}, {0, -80}, {230, 214}).SelfRef<UIElement>();
+    fail._missionElement =
+        UiElementCard(fb, "Element", art, {0.5f, 1}, {0, -80}, {230, 214}).SelfRef<UIElement>();
     ui::RectTransform* failCoin = nullptr;
     fail._rewardText = AmountRow(fb, "Reward", art, 336, "Still get", "icon_coin", palette::kCoin, &failCoin)
                            .SelfRef<ui::Text>();
@@ -449,7 +418,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     key(*f.title, "Home.GetElement.Title");
     GameObject& gb = *f.panel->gameObject().Find("Body");
     key(Label(gb, "Intro", 0, {800, 60}, "You can make something new:", 40), "Home.GetElement.Intro");
-    getElement._newElement = Card(gb, "Element", art, {0.5f, 1}, {0, -76}, {240, 222}).SelfRef<UIElement>();
+    getElement._newElement =
+        UiElementCard(gb, "Element", art, {0.5f, 1}, {0, -76}, {240, 222}).SelfRef<UIElement>();
     getElement._recipeItem = Recipe(gb, art, 330, {170, 160}).SelfRef<RecipeRow>();
     ui::Button& take = keyButton(Button(gb, "Claim", art, 560, {560, 130}, "button_green", "Take it"),
                                  "Home.GetElement.Take");
@@ -489,7 +459,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     key(*f.title, "Home.Day2.Title");
     GameObject& db = *f.panel->gameObject().Find("Body");
     key(Label(db, "Intro", 0, {740, 60}, "A gift for your second day:", 40), "Home.Day2.Intro");
-    day2._element = Card(db, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
+    day2._element = UiElementCard(db, "Element", art, {0.5f, 1}, {0, -84}, {250, 232}).SelfRef<UIElement>();
     ui::Button& claim2 =
         keyButton(Button(db, "Claim", art, 360, {600, 136}, "button_green", "Claim it", "icon_video"),
                   "Home.Day2.Claim");

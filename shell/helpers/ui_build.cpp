@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/widgets/scale_screen_controller.h"
+#include "shell/widgets/ui_element.h"
 
 namespace el {
 
@@ -145,6 +146,39 @@ PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui:
 
     layer.gameObject().SetActive(false);
     return frame;
+}
+
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, size, pivot);
+    GameObject& object = box.gameObject();
+    const ui::Sprite tile = art.Sized("tile", {128, 128});
+    constexpr PictureStyle card{.type = ui::Image::Type::Sliced, .borderScale = 0.55f};
+    ui::RectTransform& border = UiNode(object, "Border", {0, 0}, {1, 1}, {0, -9}, {0, -9});
+    ui::Image& borderImage = UiPicture(border, tile, palette::kBoardInk, card);
+    ui::RectTransform& frame = UiFill(object, "Frame");
+    ui::Image& frameImage = UiPicture(frame, tile, ui::Color::White(), card);
+    ui::RectTransform& emoji =
+        UiBox(object, "Emoji", {0.5f, 0.5f}, {0, size.y * 0.13f}, {size.x * 0.9f, size.y * 0.56f});
+    ui::Text& emojiText = UiText(
+        emoji, "", {static_cast<int>(size.y * 0.4f), ui::Color::White(), ui::TextAnchor::MiddleCenter});
+    emojiText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ui::RectTransform& label =
+        UiBox(object, "Name", {0.5f, 0.5f}, {0, -size.y * 0.29f}, {size.x * 0.9f, size.y * 0.3f});
+    ui::Text& nameText =
+        UiText(label, "",
+               {static_cast<int>(size.y * 0.15f), palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
+    nameText.SetResizeTextForBestFit(true);
+    nameText.resizeTextMinSize = 14;
+    nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
+    UIElement& element = object.AddComponent<UIElement>();
+    element._nameText = nameText.SelfRef<ui::Text>();
+    element._emojiField = emojiText.SelfRef<ui::Text>();
+    element.frame = frameImage.SelfRef<ui::Image>();
+    element.border = borderImage.SelfRef<ui::Image>();
+    element.darkColor = palette::kBoardInk;
+    element.lightColor = ui::Color::White();
+    return element;
 }
 
 }  // namespace el

@@ -10,6 +10,7 @@
 
 namespace el {
 
+class UIElement;
 class UiArt;
 namespace ui {
 class Button;
@@ -98,5 +99,10 @@ struct PopupFrame {
 };
 PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui::Vector2 panelSize,
                            std::string title);
+
+// An element card of a popup: a thick rounded tile with the emoji over the name, its texts empty
+// until the caller shows an element.
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot = {0.5f, 1});
 
 }  // namespace el
