@@ -300,6 +300,8 @@ KeyCode ToKeyCode(bk::Key key) {
             return KeyCode::A;
         case bk::Key::C:
             return KeyCode::C;
+        case bk::Key::S:
+            return KeyCode::S;
         case bk::Key::V:
             return KeyCode::V;
         case bk::Key::X:

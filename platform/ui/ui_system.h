@@ -43,6 +43,7 @@ enum class KeyCode {
     End,
     A,
     C,
+    S,
     V,
     X,
     Z,
