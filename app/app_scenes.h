@@ -13,12 +13,17 @@ namespace el {
 class AnalyticsService;
 class CanvasSplashController;
 class ConsentService;
+class DeviceServices;
 class Engine;
 class HttpClient;
+class LocalNotifications;
 class Localization;
+class NetworkReachability;
+class PreferenceStore;
 class RemoteConfigService;
 class SaveStore;
 class Scene;
+class StoreReview;
 class UiArt;
 namespace backend {
 class Audio;
@@ -38,7 +43,12 @@ struct AppServices {
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
-    HttpClient* http = nullptr;            // element pictures
+    HttpClient* http = nullptr;            // element pictures, the services' requests
+    NetworkReachability* reachability = nullptr;
+    DeviceServices* device = nullptr;
+    StoreReview* review = nullptr;
+    LocalNotifications* notifications = nullptr;
+    PreferenceStore* preferences = nullptr;
     Localization* localization = nullptr;  // the UI-text library; element names follow its language
     RemoteVariableInfoSO remoteTable;
     unsigned unpackThreads = 0;
@@ -55,6 +65,9 @@ void RegisterAppScenes(Engine& engine, AppServices& services);
 
 // The first scene: the app-wide services (kept across scene loads) and the splash screen.
 void BuildSplashScene(Scene& scene, AppServices& services);
+// The platform services of the first scene: the page dialog, store review, feedback, reminders,
+// the client framework and the no-internet overlay (services left null are left out).
+void AddPlatformServices(Scene& scene, AppServices& services);
 // The splash screen's canvas: the title over the starting elements, the status line, the progress
 // bar and the data error popup.
 CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art);

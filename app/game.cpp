@@ -15,11 +15,16 @@
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/consent_service.h"
+#include "platform/sdk/device_services.h"
+#include "platform/sdk/local_notifications.h"
+#include "platform/sdk/network_reachability.h"
+#include "platform/sdk/store_review.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
 #include "platform/store/folders.h"
+#include "platform/store/preference_store.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "platform/ui/ui_system.h"
@@ -76,6 +81,12 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     AnalyticsService analytics(timer, settings, folders.DataDir());
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
+    NetworkReachability reachability(settings);
+    DeviceServices device(settings);
+    device.SetQuitHandler([&engine] { engine.RequestQuit(); });
+    StoreReview review(timer, settings);
+    LocalNotifications notifications(timer, settings, folders.DataDir());
+    PreferenceStore preferences(folders.DataDir() / "preferences.json");
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -96,6 +107,11 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.haptics = &platform->haptics();
     services.art = &art;
     services.http = &http;
+    services.reachability = &reachability;
+    services.device = &device;
+    services.review = &review;
+    services.notifications = &notifications;
+    services.preferences = &preferences;
     services.localization = &localization;
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));

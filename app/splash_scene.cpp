@@ -13,6 +13,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "services/client/game_utils.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/popups/popup_manager.h"
@@ -44,6 +45,7 @@ void AddServices(Scene& scene, AppServices& services) {
         if (PopupManager* popups = PopupManager::Instance())
             popups->ChangeCurrentPopup(name, static_cast<float>(delay));
     };
+    links.showRateDialog = [&engine] { GameUtils::ShowDialog(engine, PopupController::PopupType::RATE); };
     links.screen = [&engine] {
         ScreenMetrics metrics;
         if (ui::UiSystem* ui = ui::UiSystem::Find(engine)) {
@@ -93,6 +95,7 @@ void AddServices(Scene& scene, AppServices& services) {
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;
 
+    AddPlatformServices(scene, services);
     BuildSceneLoading(scene, *services.art);
     BuildSaveNotice(scene, store);
 

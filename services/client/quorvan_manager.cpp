@@ -131,7 +131,9 @@ Co<> QuorvanManager::GetAppConfig() {
     nlohmann::json body = {{"package_name", services_.device != nullptr ? services_.device->PackageId() : ""},
                            {"platform_name", platform()}};
     HttpOptions options;
-    options.timeout = std::chrono::seconds(30);
+    // A hung server must not hold the request for ever.
+    options.timeout =
+        std::chrono::milliseconds(services_.settings.GetInt("client_framework.request_timeout_ms", 30000));
     options.maxBodyBytes = 64 * 1024;
     options.tag = "Game config request";
     Log::Info("Body: " + body.dump(4));
