@@ -86,7 +86,7 @@ PanelNoInternet& BuildPanelNoInternet(GameObject& root, const NoInternetLinks& l
     UiPicture(panel, art.Sliced("panel"), ui::Color::White(),
               {.type = ui::Image::Type::Sliced, .raycast = true});
     auto& badge = UiBox(panel.gameObject(), "Emblem", {0.5f, 1}, {0, -70}, {220, 220}, {0.5f, 1});
-    UiPicture(badge, art.Sliced("badge", 1.0f), ui::Color::Hex(0xEDE8FF), {.type = ui::Image::Type::Sliced});
+    UiPicture(badge, art.Sized("mask_circle", {220, 220}), ui::Color::Hex(0xEDE8FF), {});
     auto& icon = UiFill(badge.gameObject(), "Icon", 44);
     UiPicture(icon, art.Sized("icon_no_internet", {132, 132}), ui::Color::White(), {});
     auto& titleBox = UiBox(panel.gameObject(), "Title", {0.5f, 1}, {0, -320}, {800, 90}, {0.5f, 1});

@@ -55,7 +55,7 @@ NotificationTray& BuildNotificationTray(GameObject& root, UiArt& art, LocalNotif
     ui::Image& back = UiPicture(card, art.Sliced("panel"), ui::Color::White(),
                                 {.type = ui::Image::Type::Sliced, .raycast = true});
     auto& icon = UiBox(card.gameObject(), "Icon", {0, 0.5f}, {40, 0}, {120, 120}, {0, 0.5f});
-    UiPicture(icon, art.Sliced("badge", 1.0f), ui::Color::Hex(0xEDE8FF), {.type = ui::Image::Type::Sliced});
+    UiPicture(icon, art.Sized("mask_circle", {220, 220}), ui::Color::Hex(0xEDE8FF), {});
     auto& glyph = UiFill(icon.gameObject(), "Glyph", 16);
     UiText(glyph, "🔔", {64, palette::kInk, ui::TextAnchor::MiddleCenter});
     auto& titleBox = UiNode(card.gameObject(), "Title", {0, 1}, {1, 1}, {190, -100}, {-40, -28});

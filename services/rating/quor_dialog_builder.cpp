@@ -21,7 +21,7 @@ using PopupType = PopupController::PopupType;
 using ui::RectTransform;
 using ui::TextAnchor;
 
-constexpr ui::Vector2 kPanelSize{920, 1040};
+constexpr ui::Vector2 kPanelSize{920, 1120};
 constexpr ui::Color kWarningInk = ui::Color::Hex(0xD64545);
 
 void Keyed(ui::Text& text, const char* key, Localization* texts) {
@@ -50,7 +50,7 @@ ui::Button& PageButton(GameObject& page, const char* name, ui::Vector2 at, ui::V
 // An emblem at the top of a page: a round badge with an icon picture or an emoji.
 void Emblem(GameObject& page, UiArt& art, const char* picture, const char* emoji) {
     RectTransform& badge = UiBox(page, "Emblem", {0.5f, 1}, {0, -70}, {200, 200}, {0.5f, 1});
-    UiPicture(badge, art.Sliced("badge", 1.0f), ui::Color::Hex(0xEDE8FF), {.type = ui::Image::Type::Sliced});
+    UiPicture(badge, art.Sized("mask_circle", {220, 220}), ui::Color::Hex(0xEDE8FF), {});
     RectTransform& icon = UiFill(badge.gameObject(), "Icon", 40);
     if (picture != nullptr)
         UiPicture(icon, art.Sized(picture, {120, 120}), ui::Color::White(), {});
@@ -77,7 +77,7 @@ void BuildRatePage(GameObject& panel, const QuorDialogLinks& links, PopupControl
     Label(page, "Message", {0, -400}, {780, 130}, "Tap a star to tell us how you like it.",
           {42, palette::kSoftInk, TextAnchor::UpperCenter}, "Services.Rate.Message", links.texts);
 
-    RectTransform& row = UiBox(page, "Stars", {0.5f, 1}, {0, -560}, {820, 150}, {0.5f, 1});
+    RectTransform& row = UiBox(page, "Stars", {0.5f, 1}, {0, -540}, {820, 150}, {0.5f, 1});
     for (int i = 0; i < 5; ++i) {
         RectTransform& box = UiBox(row.gameObject(), "Star " + std::to_string(i + 1), {0.5f, 0.5f},
                                    {(i - 2) * 160.0f, 0}, {146, 146});
