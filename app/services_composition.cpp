@@ -19,7 +19,7 @@ namespace el {
 
 void AddPlatformServices(Scene& scene, AppServices& services) {
     QuorDialogLinks dialog{services.art, services.localization, services.device};
-    scene.CreateObject("UIs/UICanvas")
+    scene.CreateObject("DialogTemplate")
         .AddComponent<DialogTemplate>(
             [dialog](GameObject& root) -> PopupController& { return BuildQuorDialog(root, dialog); });
     scene.CreateObject("InAppReview").AddComponent<InAppReview>(services.review, services.device);

@@ -96,7 +96,7 @@ protected:
         QuorDialogLinks dialog{&art_, nullptr, &Device()};
         engine()
             .activeScene()
-            .CreateObject("UIs/UICanvas")
+            .CreateObject("DialogTemplate")
             .AddComponent<DialogTemplate>(
                 [dialog](GameObject& root) -> PopupController& { return BuildQuorDialog(root, dialog); });
         Frames(3);

@@ -59,7 +59,7 @@ TEST(ServicesRender, TheDialogsAndTheOverlay) {
     UiImage(UiFill(screen, "Background"), {}, palette::kMainBackground);
     QuorDialogLinks links{&art, &texts, &device};
     engine.activeScene()
-        .CreateObject("UIs/UICanvas")
+        .CreateObject("DialogTemplate")
         .AddComponent<DialogTemplate>(
             [links](GameObject& r) -> PopupController& { return BuildQuorDialog(r, links); });
     auto& overlayObject = engine.activeScene().CreateObject("PanelNoInternet");
