@@ -2,8 +2,6 @@
 // probe, the maker's server answering, failing and never answering, and the update message.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -11,6 +9,7 @@
 #include "platform/net/http_client.h"
 #include "services/client/connection_handler.h"
 #include "services/client/quorvan_manager.h"
+#include "tests/platform/net/local_http_server.h"
 #include "tests/services/nrbf_bytes.h"
 #include "tests/services/services_fixture.h"
 
@@ -67,29 +66,21 @@ TEST(ClientFramework, OnlyAHigherServerVersionFromAWellFormedReplyIsAnUpdate) {
 class MakerServer {
 public:
     MakerServer() {
-        server_.Get("/probe", [this](const httplib::Request&, httplib::Response& res) {
+        local_.Routes().Get("/probe", [this](const httplib::Request&, httplib::Response& res) {
             if (probeSilent)
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                local_.WaitGate(std::chrono::milliseconds(800));
             res.status = probeStatus.load();
         });
-        server_.Post("/api/game-ads", [this](const httplib::Request& req, httplib::Response& res) {
+        local_.Routes().Post("/api/game-ads", [this](const httplib::Request& req, httplib::Response& res) {
             requests.push_back(req.body);
             if (serverSilent)
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                local_.WaitGate(std::chrono::milliseconds(800));
             res.status = serverStatus.load();
             res.set_content(reply, "application/json");
         });
-        server_.set_keep_alive_max_count(1);  // so stop() need not wait out idle connections
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        local_.Start();
     }
-    ~MakerServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Base() const { return local_.Url(""); }
 
     std::atomic<int> probeStatus{204};
     std::atomic<bool> probeSilent{false};
@@ -99,9 +90,7 @@ public:
     std::vector<std::string> requests;
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LocalHttpServer local_;
 };
 
 class ClientStartTest : public test::ServicesTest {

@@ -3,8 +3,6 @@
 // local web form.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <atomic>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "services/feedback/feedback_sender.h"
 #include "services/rating/in_app_review.h"
 #include "services/rating/rate_controller.h"
+#include "tests/platform/net/local_http_server.h"
 #include "tests/services/services_fixture.h"
 
 namespace el {
@@ -150,29 +149,19 @@ TEST_F(RatingTest, AFailingStoreReviewOpensTheStorePage) {
 class FeedbackForm {
 public:
     FeedbackForm() {
-        server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+        local_.Routes().Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             bodies.push_back(req.get_param_value("entry.7"));
             res.status = status.load();
         });
-        server_.set_keep_alive_max_count(1);  // so stop() need not wait out idle connections
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        local_.Start();
     }
-    ~FeedbackForm() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/form"; }
+    std::string Url() const { return local_.Url("/form"); }
 
     std::atomic<int> status{200};
     std::vector<std::string> bodies;  // read after the reply arrived on the main thread
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LocalHttpServer local_;
 };
 
 class FeedbackTest : public RatingTest {
