@@ -92,6 +92,16 @@ void QuorvanManager::ShowMessageDialog() {
     GameUtils::ShowDialog(engine(), PopupController::PopupType::SIMPLE);
 }
 
+void QuorvanManager::ExcuteFunction(std::function<void()> function, float delayTime) {
+    StartCoroutine(Delayed(std::move(function), delayTime));
+}
+
+Co<> QuorvanManager::Delayed(std::function<void()> function, float delayTime) {
+    co_await WaitSeconds{delayTime};
+    if (function)
+        function();
+}
+
 Co<> QuorvanManager::Initialize() {
     std::optional<QuorGameConfig> settings =
         GameUtils::LoadSDKSettings(services_.dataDir, services_.packageDir);

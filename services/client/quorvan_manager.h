@@ -65,6 +65,8 @@ public:
     void ShowUpdatePopup();
     void ShowRatePopup();
     void ShowMessageDialog();
+    // Calls `function` on this object's main loop `delayTime` seconds from now.
+    void ExcuteFunction(std::function<void()> function, float delayTime);
 
     std::string platform() const { return PrefsConfig::PLATFORM_ANDROID; }
     int versionCode() const;
@@ -80,6 +82,7 @@ protected:
 private:
     Co<> Initialize();
     Co<> GetAppConfig();
+    Co<> Delayed(std::function<void()> function, float delayTime);
 
     Services services_;
     std::string currentRequest_;
