@@ -84,6 +84,28 @@ std::optional<QuorGameConfig> LoadSDKSettings(const std::filesystem::path& dataD
     return FromPackage(packageDir);
 }
 
+bool SaveSDKSettings(const std::filesystem::path& dataDir, const QuorGameConfig& data) {
+    std::filesystem::path path = dataDir.string() + PrefsConfig::QUOR_SETTINGS;
+    std::filesystem::path part = path.string() + ".part";
+    std::vector<std::uint8_t> bytes = WriteNrbfSettings(data);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            Log::Error("Settings file could not be written: " + path.filename().string());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        Log::Error("Settings file could not be replaced: " + path.filename().string());
+        return false;
+    }
+    return true;
+}
+
 PopupController* ShowDialog(Engine& engine, PopupController::PopupType type) {
     DialogTemplate* source = engine.FindObjectOfType<DialogTemplate>();
     if (source == nullptr) {

@@ -20,6 +20,10 @@ namespace GameUtils {
 std::optional<QuorGameConfig> LoadSDKSettings(const std::filesystem::path& dataDir,
                                               const std::filesystem::path& packageDir);
 
+// Writes a copy of `data` to "/settings.quorvan" in the same format, replacing the file (written
+// aside and renamed, so a failure leaves the old one). Nothing in the game calls it.
+bool SaveSDKSettings(const std::filesystem::path& dataDir, const QuorGameConfig& data);
+
 // A new dialog showing `type` from its next frame; nothing (logged) when the template is missing.
 PopupController* ShowDialog(Engine& engine, PopupController::PopupType type);
 

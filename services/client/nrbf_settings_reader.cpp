@@ -307,4 +307,61 @@ NrbfSettingsRead ReadNrbfSettings(std::span<const std::uint8_t> bytes) {
     }
 }
 
+namespace {
+
+class Writer {
+public:
+    void U8(std::uint8_t b) { out.push_back(b); }
+    void I32(std::int32_t v) {
+        auto u = static_cast<std::uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+    }
+    void String(std::string_view s) {
+        auto n = static_cast<std::uint32_t>(s.size());
+        do {
+            auto b = static_cast<std::uint8_t>(n & 0x7F);
+            n >>= 7;
+            out.push_back(n != 0 ? static_cast<std::uint8_t>(b | 0x80) : b);
+        } while (n != 0);
+        out.insert(out.end(), s.begin(), s.end());
+    }
+    std::vector<std::uint8_t> out;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteNrbfSettings(const QuorGameConfig& config) {
+    Writer w;
+    w.U8(kHeader);
+    w.I32(1);
+    w.I32(-1);
+    w.I32(1);
+    w.I32(0);
+    w.U8(kLibrary);
+    w.I32(2);
+    w.String("Quorvan, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    w.U8(kClassWithMembersAndTypes);
+    w.I32(1);
+    w.String(kClassName);
+    w.I32(3);
+    w.String("notificationTitle");
+    w.String("notificationDesc");
+    w.String("isInternetConnectionRequired");
+    w.U8(kString);
+    w.U8(kString);
+    w.U8(kPrimitive);
+    w.U8(kPrimitiveBoolean);
+    w.I32(2);
+    w.U8(kObjectString);
+    w.I32(3);
+    w.String(config.notificationTitle);
+    w.U8(kObjectString);
+    w.I32(4);
+    w.String(config.notificationDesc);
+    w.U8(config.isInternetConnectionRequired ? 1 : 0);
+    w.U8(kMessageEnd);
+    return w.out;
+}
+
 }  // namespace el

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "services/client/quor_game_config.h"
 
@@ -25,5 +26,7 @@ struct NrbfSettingsRead {
 inline constexpr std::size_t kNrbfSettingsMaxBytes = 64 * 1024;
 
 NrbfSettingsRead ReadNrbfSettings(std::span<const std::uint8_t> bytes);
+// The stream a default writer of the format makes for the record (root 1, library 2, strings 3, 4).
+std::vector<std::uint8_t> WriteNrbfSettings(const QuorGameConfig& config);
 
 }  // namespace el

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "services/client/game_utils.h"
 #include "services/client/nrbf_settings_reader.h"
 #include "tests/services/nrbf_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace el {
 namespace {
@@ -182,6 +184,27 @@ TEST(NrbfSettingsReader, MalformedUtf8ReadsAsReplacementCharacters) {
     EXPECT_EQ(read.config.notificationTitle,
               "a\xEF\xBF\xBD"
               "b");
+}
+
+}  // namespace
+}  // namespace el
+
+namespace el {
+namespace {
+
+TEST(NrbfSettingsWriter, WritesWhatTheFormatsWriterWritesAndReadsBack) {
+    // Byte for byte the stream assembled by hand from the format for the defaults.
+    EXPECT_EQ(WriteNrbfSettings(QuorGameConfig{}), test::DefaultSettingsStream());
+    test::TempFolder dir;
+    QuorGameConfig written{"Chào 👋", std::string(300, 'x'), true};
+    ASSERT_TRUE(GameUtils::SaveSDKSettings(dir.Path(), written));
+    auto read = GameUtils::LoadSDKSettings(dir.Path(), dir.Path());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->notificationTitle, written.notificationTitle);
+    EXPECT_EQ(read->notificationDesc, written.notificationDesc);
+    EXPECT_TRUE(read->isInternetConnectionRequired);
+    // A folder that does not exist: refused, nothing half-written.
+    EXPECT_FALSE(GameUtils::SaveSDKSettings(dir / "missing", written));
 }
 
 }  // namespace
