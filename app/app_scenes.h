@@ -11,11 +11,13 @@
 namespace el {
 
 class AnalyticsService;
+class AttributionService;
 class CanvasSplashController;
 class ConsentService;
 class Engine;
 class HttpClient;
 class Localization;
+class NetworkReachability;
 class RemoteConfigService;
 class SaveStore;
 class Scene;
@@ -33,6 +35,8 @@ struct AppServices {
     std::filesystem::path packageDir;
     std::filesystem::path dataDir;
     AnalyticsService* analytics = nullptr;
+    AttributionService* attribution = nullptr;
+    NetworkReachability* reachability = nullptr;  // the analytics events' connection
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
     backend::Audio* audio = nullptr;
