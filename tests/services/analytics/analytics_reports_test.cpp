@@ -190,6 +190,17 @@ TEST_F(AnalyticsReportsTest, AttributionReportsWithoutAnInstalledServiceAreSkipp
     EXPECT_TRUE(attribution.AdRevenue().empty());
 }
 
+TEST(PersonalValues, AreHiddenFromTheLogInThePlayersBuild) {
+    const std::string session = "3f9c2a71-session";
+    EXPECT_EQ(Log::Personal(session, true), Log::kHiddenValue);
+    EXPECT_EQ(Log::Personal(session, false), session);
+#ifdef NDEBUG
+    EXPECT_EQ(Log::Personal(session), Log::kHiddenValue);
+#else
+    EXPECT_EQ(Log::Personal(session), session) << "development builds keep them for the developer";
+#endif
+}
+
 // --- user properties
 
 using namespace std::chrono;
