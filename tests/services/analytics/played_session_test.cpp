@@ -11,6 +11,7 @@
 #include "explore/explore_mode.h"
 #include "platform/ui/selectable.h"
 #include "tests/home/library_fixture.h"
+#include "tests/support/press_button.h"
 
 namespace el::test {
 namespace {
@@ -49,15 +50,6 @@ protected:
         Seconds(0.5);
     }
 
-    static bool Press(Engine& engine, const std::string& path) {
-        GameObject* object = engine.Find(path);
-        ui::Button* button = object ? object->GetComponent<ui::Button>() : nullptr;
-        if (!button)
-            return false;
-        button->onClick.Invoke();
-        return true;
-    }
-
     // The stand-in's log without the time of each line.
     std::vector<std::string> LogLines() const {
         std::vector<std::string> lines;
@@ -92,12 +84,12 @@ TEST_F(PlayedSession, LeavesTheExpectedEventLogLineByLine) {
     library_->ClosePopup();
     Seconds(0.5);
 
-    ASSERT_TRUE(Press(*engine_, "Canvas/ExploreButton"));
+    ASSERT_TRUE(PressButton(*engine_, "Canvas/ExploreButton"));
     Seconds(0.5);
-    ASSERT_TRUE(Press(*engine_, "Canvas/ThemeList/Themes/Canvas/Panel/Body/Rows/Theme13"));
+    ASSERT_TRUE(PressButton(*engine_, "Canvas/ThemeList/Themes/Canvas/Panel/Body/Rows/Theme13"));
     ASSERT_TRUE(StepUntil([&] { return engine_->FindObjectOfType<ExploreController>() != nullptr; }));
     Seconds(0.5);
-    ASSERT_TRUE(Press(*engine_, "Canvas/HomeButton"));
+    ASSERT_TRUE(PressButton(*engine_, "Canvas/HomeButton"));
     ASSERT_TRUE(StepUntil([&] {
         return engine_->FindObjectOfType<GameController>() != nullptr &&
                engine_->FindObjectOfType<ExploreController>() == nullptr;
