@@ -56,6 +56,30 @@ inline std::vector<SentEvent> Sent(const AnalyticsService& service, std::size_t 
     return out;
 }
 
+// The analytics stand-in behind a ready FirebaseManager, and EventTracking, added to an engine's
+// active scene and kept across loads; it must go after the engine.
+class TrackedRun {
+public:
+    void Attach(Engine& engine, const std::filesystem::path& folder) {
+        timer_ = std::make_unique<SdkTimer>(engine.mainQueue(), SdkTimer::Mode::Manual);
+        engine.AddSystem(std::make_shared<SdkClockSystem>(*timer_));
+        analytics_ = std::make_unique<AnalyticsService>(*timer_, Settings{}, folder);
+        GameObject& tracking = engine.activeScene().CreateObject("EventTracking");
+        tracking.AddComponent<EventTracking>();
+        GameObject& sinkObject = engine.activeScene().CreateObject("FirebaseManager");
+        FirebaseManager& sink = sinkObject.AddComponent<FirebaseManager>(analytics_.get());
+        engine.DontDestroyOnLoad(sinkObject);
+        for (int i = 0; i < 120 && !sink.IsInitialized(); ++i)
+            engine.StepFrames(1);
+        ASSERT_TRUE(sink.IsInitialized());
+    }
+    AnalyticsService& analytics() { return *analytics_; }
+
+private:
+    std::unique_ptr<SdkTimer> timer_;
+    std::unique_ptr<AnalyticsService> analytics_;
+};
+
 class AnalyticsTest : public ShellTest {
 protected:
     AnalyticsTest() : timer_(engine().mainQueue(), SdkTimer::Mode::Manual) {

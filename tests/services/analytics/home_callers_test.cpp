@@ -2,14 +2,8 @@
 // behind a rewarded ad reports only when the reward is paid.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/app_host.h"
-#include "platform/sdk/analytics_service.h"
-#include "platform/sdk/sdk_timer.h"
-#include "services/analytics/event_tracking.h"
-#include "shell/startup/firebase_manager.h"
 #include "tests/home/home_fixture.h"
+#include "tests/services/analytics/analytics_fixture.h"
 
 namespace el::test {
 namespace {
@@ -18,19 +12,13 @@ class HomeCallers : public HomeTest {
 protected:
     void TearDown() override {
         HomeTest::TearDown();
-        analytics_.reset();
-        timer_.reset();
+        run_.reset();
     }
     void StartTracked() {
         StartHome({.owned = {"B", "C", "D", "E"}});
-        timer_ = std::make_unique<SdkTimer>(engine_->mainQueue(), SdkTimer::Mode::Manual);
-        engine_->AddSystem(std::make_shared<SdkClockSystem>(*timer_));
-        analytics_ = std::make_unique<AnalyticsService>(*timer_, Settings{}, root_ / "analytics");
-        Keep<EventTracking>("EventTracking");
-        FirebaseManager& sink = Keep<FirebaseManager>("FirebaseManager", analytics_.get());
-        for (int i = 0; i < 120 && !sink.IsInitialized(); ++i)
-            Step();
-        ASSERT_TRUE(sink.IsInitialized());
+        run_ = std::make_unique<TrackedRun>();
+        run_->Attach(*engine_, root_ / "analytics");
+        analytics_ = &run_->analytics();
     }
     std::vector<std::string> NamesSince(std::size_t from) const {
         std::vector<std::string> names;
@@ -39,8 +27,8 @@ protected:
         return names;
     }
 
-    std::unique_ptr<SdkTimer> timer_;
-    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<TrackedRun> run_;
+    AnalyticsService* analytics_ = nullptr;
 };
 
 TEST_F(HomeCallers, EachButtonReportsItsEventAndRewardedOnesOnlyWhenPaid) {
