@@ -11,6 +11,7 @@
 namespace el {
 
 class AnalyticsService;
+class AttributionService;
 class CanvasSplashController;
 class ConsentService;
 class DeviceServices;
@@ -38,6 +39,8 @@ struct AppServices {
     std::filesystem::path packageDir;
     std::filesystem::path dataDir;
     AnalyticsService* analytics = nullptr;
+    AttributionService* attribution = nullptr;
+    NetworkReachability* reachability = nullptr;  // the analytics events' connection
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
     backend::Audio* audio = nullptr;

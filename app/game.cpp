@@ -14,12 +14,14 @@
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
+#include "platform/sdk/attribution_service.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/device_services.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/store_review.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
@@ -28,6 +30,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/adjust_manager.h"
 #include "shell/helpers/ui_art.h"
 
 namespace el {
@@ -79,6 +82,9 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     SdkTimer timer(engine.mainQueue(), options.headless ? SdkTimer::Mode::Manual : SdkTimer::Mode::RealTime);
     HttpClient http(engine.mainQueue());
     AnalyticsService analytics(timer, settings, folders.DataDir());
+    AttributionService attribution(folders.DataDir());
+    AdjustManager::Installation attributionLink(attribution, AdjustManager::Tokens::From(settings));
+    NetworkReachability reachability(settings);
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
     NetworkReachability reachability(settings);
@@ -101,6 +107,8 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.packageDir = folders.PackageDir();
     services.dataDir = folders.DataDir();
     services.analytics = &analytics;
+    services.attribution = &attribution;
+    services.reachability = &reachability;
     services.consent = &consent;
     services.remoteConfig = &remoteConfig;
     services.audio = platform->audio();

@@ -13,6 +13,9 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/adjust_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "services/client/game_utils.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
@@ -65,6 +68,11 @@ void AddServices(Scene& scene, AppServices& services) {
     auto& analyticsObject = scene.CreateObject("FirebaseManager");
     analyticsObject.AddComponent<KeepAcrossScenes>();
     analyticsObject.AddComponent<FirebaseManager>(services.analytics);
+    scene.CreateObject("EventTracking").AddComponent<EventTracking>(services.reachability);
+    // Enabled before the service can report ready, so the run's user properties are set.
+    auto& propertiesObject = scene.CreateObject("AnalyticsManager");
+    propertiesObject.AddComponent<KeepAcrossScenes>();
+    propertiesObject.AddComponent<AnalyticsManager>(services.analytics, store, &FirebaseManager::OnInitDone);
 
     auto& sound = scene.CreateObject("SoundFXManager")
                       .AddComponent<SoundFXManager>(store, services.audio, services.haptics);
@@ -91,6 +99,8 @@ void AddServices(Scene& scene, AppServices& services) {
     adsObject.AddComponent<KeepAcrossScenes>();
     auto& ads = adsObject.AddComponent<AdsManager>();
     AdService::Install(ads.SelfRef<AdsManager>());
+    // The attribution service starts with the ads manager, in production.
+    AdjustManager::InitializeAdjust();
 
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;

@@ -17,6 +17,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/state/game_manager.h"
@@ -398,6 +399,8 @@ private:
             button.onClick.Add([id] {
                 if (DataContainter* container = DataContainter::Instance())
                     container->PlayExplore(id);
+                if (EventTracking* tracking = EventTracking::Instance())
+                    tracking->OnBtnExploreNewPlay(id);
             });
         }
     }

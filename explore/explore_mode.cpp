@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/ui_element.h"
 
@@ -89,8 +90,11 @@ void ExplorePopupComplete::OpenPopup() {
         coins->SetText("+" + std::to_string(kReward));
     if (GameManager* manager = GameManager::Instance())
         manager->AddCoin(kReward, true);
-    if (DataContainter* container = DataContainter::Instance())
+    if (DataContainter* container = DataContainter::Instance()) {
         container->isModeCompleted = true;
+        if (EventTracking* tracking = EventTracking::Instance())
+            tracking->OnExploreThemeComplete(container->currentThemeID);
+    }
 }
 
 void ExplorePopupComplete::NewMode() {
@@ -125,8 +129,13 @@ void ExploreHint::OpenPopup() {
     }
     Ref<ExploreHint> self = SelfRef<ExploreHint>();
     auto open = [self] {
-        if (ExploreHint* hint = self.get(); hint && !hint->isOpening)
+        if (ExploreHint* hint = self.get(); hint && !hint->isOpening) {
             hint->PopupBase::OpenPopup();
+            DataContainter* container = DataContainter::Instance();
+            EventTracking* tracking = EventTracking::Instance();
+            if (container && tracking)
+                tracking->OnBtnHintExploreMode(container->currentThemeID);
+        }
     };
     if (GameManager* manager = GameManager::Instance())
         manager->ShowRewardAds(open, nullptr, "ExploreHint");
@@ -390,6 +399,8 @@ void ExploreController::OnClickReturnHome() {
         manager->ShowInterAds("");
     if (DataContainter* container = DataContainter::Instance())
         container->ReturnMain();
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnReturnHomeExplore();
 }
 
 void ExploreController::ClearViewBoard() {

@@ -2,9 +2,9 @@
 
 #include "crafting/board/game_controller.h"
 #include "platform/kit/ui_tweens.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/sound_fx_manager.h"
-#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_manager.h"
 
 namespace el {
@@ -29,8 +29,8 @@ void ViewBoardClear::Clear() {
             BoardClear();
             _isClearing = false;
         }
-        if (FirebaseManager* analytics = FirebaseManager::Instance())
-            analytics->SendNormalEvent(kCleanEvent);
+        if (EventTracking* tracking = EventTracking::Instance())
+            tracking->OnClickBtnHomeClean();
     }
     if (SoundFXManager* sound = SoundFXManager::Instance())
         sound->PlayBtnClick();

@@ -13,8 +13,6 @@ class GameController;
 
 class ViewBoardClear : public Component {
 public:
-    static constexpr const char* kCleanEvent = "btn_home_clean";
-
     // --- scene data
     Ref<GameController> gameController;
     Ref<ui::Image> _fillImage;  // filled horizontally

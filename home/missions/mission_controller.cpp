@@ -3,6 +3,7 @@
 #include "home/home_common.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/helpers/game_tool_text.h"
 #include "shell/remote/remote_config_control.h"
 
@@ -107,6 +108,8 @@ void MissionController::OnAcceptChallenge() {
     if (GameObject* bar = _missionProgress.get())
         bar->SetActive(true);
     CloseOfferMission();
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnMissionAccept();
     home::PlayBtnClick();
 }
 
@@ -123,6 +126,8 @@ void MissionController::OnSkipChallenge() {
     CloseOfferMission();
     _mergeCounter = 0;
     _cooldownCounter = 0;
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnMissionNoThanks();
     home::PlayBtnClick();
     OnFinishMission();
 }

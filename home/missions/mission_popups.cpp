@@ -10,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas_group.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/helpers/game_tool_text.h"
 #include "shell/state/game_manager.h"
 
@@ -85,6 +86,8 @@ void PopupMissionFail::OnClaim() {
                 if (PopupMissionFail* p = self.get())
                     p->ClosePopup();
             });
+            if (EventTracking* tracking = EventTracking::Instance())
+                tracking->OnBtnMissionLoseSkip();
         },
         nullptr, "MissionFailReward");
 }
@@ -92,6 +95,8 @@ void PopupMissionFail::OnClaim() {
 void PopupMissionFail::OnSkip() {
     ApplyNoThanksRule(kFirstMissionFailKey);
     ClosePopup();
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnMissionLoseNoThanks();
     home::PlayBtnClick();
 }
 
@@ -193,6 +198,8 @@ void PopupMissionComplete::OnClaim() {
                 if (PopupMissionComplete* p = self.get())
                     p->ClosePopup();
             });
+            if (EventTracking* tracking = EventTracking::Instance())
+                tracking->OnBtnMissionWinCoin();
         },
         nullptr, "MissionCompleteReward");
 }
@@ -208,6 +215,8 @@ void PopupMissionComplete::OnSkip() {
             popup->ClosePopup();
         }
     });
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnMissionWinNoThanks();
     home::PlayBtnClick();
 }
 
@@ -301,6 +310,8 @@ void PopupNeedHint::OnButtonHintClick() {
         hint->OpenPopup();
     else
         OpenPopup();
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnClickBtnHomeHint();
 }
 
 void PopupNeedHint::OnButtonAdsClick() {

@@ -11,6 +11,7 @@
 #include "platform/kit/ui_tweens.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/state/game_manager.h"
 
 namespace el {
@@ -117,8 +118,11 @@ Co<> GetElementPopup::LoadingData() {
     game->ShowRewardAds(
         [self] {
             GetElementPopup* popup = self.get();
-            if (popup && popup->_recipeResult.success && !popup->isOpening)
+            if (popup && popup->_recipeResult.success && !popup->isOpening) {
                 popup->PopupBase::OpenPopup();
+                if (EventTracking* tracking = EventTracking::Instance())
+                    tracking->OnClickBtnHomeGetElement();
+            }
         },
         nullptr, "GameplayHint");
 }
@@ -231,6 +235,8 @@ void PopupGet5Element::OnClaim() {
             if (GameController* board = popup->_controller.get())
                 board->SpawnRandomNotOwnedDragElement(popup->_newElemCount);
             popup->ClosePopup();
+            if (EventTracking* tracking = EventTracking::Instance())
+                tracking->OnBtnGet5Element();
         },
         nullptr, "Get5NewElement");
 }
@@ -238,6 +244,8 @@ void PopupGet5Element::OnClaim() {
 void PopupGet5Element::OnSkip() {
     home::InterstitialUnlessAdsBreak();
     ClosePopup();
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnBtnGetNoThanks();
     home::PlayBtnClick();
 }
 
@@ -355,6 +363,8 @@ void PopupDay2Element::OnClaim() {
                 data && board && !board->model().Contains(popup->_currentKey))
                 board->SpawnNewDragElement(popup->_currentKey, data->name, data->emoji, true);
             popup->ClosePopup();
+            if (EventTracking* tracking = EventTracking::Instance())
+                tracking->OnBtnGetDailyElement();
         },
         nullptr, "ClaimDay2Element");
 }

@@ -7,7 +7,7 @@
 #include "home/offers/merge_offers.h"
 #include "platform/core/game_object.h"
 #include "platform/store/save_store.h"
-#include "shell/startup/firebase_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/icon_resize.h"
 
@@ -118,9 +118,8 @@ void ShopDailyItem::OnClaimFree() {
         board->SpawnRandomNotOwnedDragElement(1);
     game->userData.dailyElementCount += 1;
     game->QuickSave();
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
-        analytics->SendNormalEvent(kClaimEvent,
-                                   {{"index", std::to_string(game->userData.dailyElementCount)}});
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnShopGetDailyElement(game->userData.dailyElementCount);
     UpdateStatus();
     onBuySuccess.Invoke(data);
     UpdateTotal();

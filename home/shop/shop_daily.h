@@ -32,7 +32,6 @@ class ShopDailyItem : public Component {
 public:
     static constexpr const char* kLastDayLoginKey = "LastDayLogin";
     static constexpr const char* kPlacement = "ShopDailyElement";
-    static constexpr const char* kClaimEvent = "shop_get_element";
     using Clock = std::function<std::chrono::year_month_day()>;
 
     // --- scene data

@@ -9,9 +9,9 @@
 #include "platform/kit/ui_tweens.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/ui/canvas_group.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/sound/background_music.h"
 #include "shell/sound/sound_fx_manager.h"
-#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_manager.h"
 
 namespace el {
@@ -239,8 +239,8 @@ void MenuTab::OpenLibrary() {
     Reset(settingPopup.get());
     for (Ref<PopupBase>* page : {&explorePopup, &shopController, &shopExplorePopup, &shopExploreNewPopup})
         Reset(page->get());
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
-        analytics->SendNormalEvent(kLibraryEvent);
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnClickBtnHomeLibrary();
 }
 
 void MenuTab::OpenExplore() {
@@ -249,16 +249,16 @@ void MenuTab::OpenExplore() {
     Reset(libraryPopup.get());
     Reset(settingPopup.get());
     Reset(shopController.get());
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
-        analytics->SendNormalEvent(kExploreEvent);
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnClickBtnHomeExplore();
     if (TicketManager* ticket = tickets.get())
         ticket->SetInShopPos();
 }
 
 void MenuTab::OnButtonShopClick() {
     OpenShopIAP();
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
-        analytics->SendNormalEvent(kShopEvent);
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnClickBtnHomeShop();
 }
 
 void MenuTab::OpenShopIAP() {

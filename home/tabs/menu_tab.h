@@ -104,10 +104,6 @@ private:
 
 class MenuTab : public Component {
 public:
-    static constexpr const char* kLibraryEvent = "btn_home_library";
-    static constexpr const char* kExploreEvent = "btn_home_explore";
-    static constexpr const char* kShopEvent = "btn_home_shop";
-
     // --- scene data
     Ref<SettingPopup> settingPopup;
     Ref<PopupBase> libraryPopup;

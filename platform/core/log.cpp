@@ -21,6 +21,18 @@ LogState& State() {
 
 }  // namespace
 
+std::string Log::Personal(std::string_view value, bool playerBuild) {
+    return playerBuild ? kHiddenValue : std::string(value);
+}
+
+std::string Log::Personal(std::string_view value) {
+#ifdef NDEBUG
+    return Personal(value, true);
+#else
+    return Personal(value, false);
+#endif
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
     auto& state = State();
     if (state.console.load(std::memory_order_relaxed)) {

@@ -24,6 +24,12 @@ public:
     static void RemoveSink(int id);
     // Silences the console (tests that expect many error lines); sinks still receive everything.
     static void SetConsoleEnabled(bool enabled);
+
+    // A value that identifies the player or the device (advertising or device ids, session and
+    // transaction ids) for a log line: kept in development builds, hidden in the player's build.
+    static std::string Personal(std::string_view value);
+    static std::string Personal(std::string_view value, bool playerBuild);
+    static constexpr const char* kHiddenValue = "<hidden>";
 };
 
 // Captures log lines while alive; thread-safe, so worker threads may log too.

@@ -18,19 +18,13 @@
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
 #include "tests/support/main_scene_rig.h"
+#include "tests/support/press_button.h"
 
 namespace el {
 namespace {
 namespace fs = std::filesystem;
 
-bool Click(Engine& engine, const std::string& path) {
-    GameObject* object = engine.Find(path);
-    ui::Button* button = object ? object->GetComponent<ui::Button>() : nullptr;
-    if (!button)
-        return false;
-    button->onClick.Invoke();
-    return true;
-}
+using test::PressButton;
 
 TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
     test::TempFolder root;
@@ -59,12 +53,12 @@ TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
         rig.OpenMain([&] { engine.StepFrames(10); });
         ASSERT_NE(rig.board(), nullptr);
 
-        ASSERT_TRUE(Click(engine, "Canvas/ExploreButton"));
+        ASSERT_TRUE(PressButton(engine, "Canvas/ExploreButton"));
         engine.StepFrames(30);
         GameObject* list = engine.Find("Canvas/ThemeList/Themes");
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->GetComponent<PopupBase>()->isOpening);
-        ASSERT_TRUE(Click(engine, "Canvas/ThemeList/Themes/Canvas/Panel/Body/Rows/Theme13"));
+        ASSERT_TRUE(PressButton(engine, "Canvas/ThemeList/Themes/Canvas/Panel/Body/Rows/Theme13"));
         engine.StepFrames(5);
         ExploreLoader* loader = ExploreLoader::Instance();
         ASSERT_NE(loader, nullptr);
@@ -74,7 +68,7 @@ TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
         ASSERT_NE(engine.FindObjectOfType<ExploreController>(), nullptr);
         EXPECT_EQ(engine.FindObjectOfType<ExploreController>()->OwnedCount(), 4);
 
-        ASSERT_TRUE(Click(engine, "Canvas/HomeButton"));
+        ASSERT_TRUE(PressButton(engine, "Canvas/HomeButton"));
         engine.StepFrames(10);
         EXPECT_EQ(ExploreLoader::Instance(), nullptr);
         EXPECT_EQ(engine.FindObjectOfType<ExploreController>(), nullptr);

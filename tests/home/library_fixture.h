@@ -29,6 +29,8 @@
 #include "platform/sdk/settings.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/startup/firebase_manager.h"
 #include "shell/state/game_tool.h"
@@ -46,7 +48,9 @@ struct HomeOptions {
     bool holdChunks = false;               // chunk reads wait for ReleaseChunks()
     std::function<void(SaveStore&)> save;  // more of the save before the game starts
     Localization* localization = nullptr;  // the UI-text library the screens' texts follow
-    bool analytics = false;  // the analytics stand-in behind FirebaseManager, ready before "Main"
+    // The analytics stand-in behind FirebaseManager, ready before "Main", with the event catalogue
+    // and the user properties.
+    bool analytics = false;
     // Fills in more of the app's services once the engine exists (before "Main" is built).
     std::function<void(Engine&, AppServices&)> services;
     // Runs each time "Main" has been built, before its objects wake.
@@ -131,6 +135,9 @@ protected:
             timer_ = std::make_unique<SdkTimer>(engine_->mainQueue(), SdkTimer::Mode::Manual);
             engine_->AddSystem(std::make_shared<SdkClockSystem>(*timer_));
             analytics_ = std::make_unique<AnalyticsService>(*timer_, Settings{}, root_ / "analytics");
+            rig_->Keep<EventTracking>("EventTracking");
+            rig_->Keep<AnalyticsManager>("AnalyticsManager", analytics_.get(), *store_,
+                                         &FirebaseManager::OnInitDone);
             FirebaseManager& firebase = rig_->Keep<FirebaseManager>("FirebaseManager", analytics_.get());
             ASSERT_TRUE(StepUntil([&] { return firebase.IsInitialized(); })) << "analytics never ready";
         }
