@@ -3,6 +3,7 @@
 // restart), its rate and privacy buttons, and pages torn down mid-animation by a scene change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@
 
 namespace el {
 namespace {
+
+float Distance(ui::Vector2 a, ui::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 class HomeTabs : public test::HomeTest {
 protected:
@@ -124,6 +129,44 @@ TEST_F(HomeTabs, EachTabOpensItsPageAndHidesTheOthersAtOnce) {
     library_->ClosePopup();
     Seconds(0.4);
     EXPECT_EQ(Selected(), "");
+}
+
+// The ticket counter goes to its shop place with the Shop and Explore tabs, stays wherever it is
+// for Settings and Library, and goes home when a page's close leaves no tab selected.
+TEST_F(HomeTabs, TheTicketCounterTakesItsShopPlaceWithTheShopAndExploreTabs) {
+    StartTabs();
+    GameObject& pill = Object("Canvas/TicketPill");
+    const ui::Vector2 home = Centre(pill);
+    const ui::Vector2 shopPlace = Centre(Object("Canvas/TicketShopPos"));
+    EXPECT_LT(Distance(home, Centre(Object("Canvas/TicketDefaultPos"))), 0.5f);
+    ASSERT_GT(Distance(home, shopPlace), 100) << "the two places differ";
+    struct Case {
+        const char* tab;  // "" : the open page's close button
+        bool atShop;
+    };
+    const Case cases[] = {{"Shop", true},      {"", false},        {"Explore", true}, {"", false},
+                          {"Explore", true},   {"Settings", true}, {"Library", true}, {"", false},
+                          {"Settings", false}, {"Shop", true},     {"", false}};
+    PopupBase* themes = Object("Canvas/ThemeList/Themes").GetComponent<PopupBase>();
+    ASSERT_NE(themes, nullptr);
+    PopupBase* pages[] = {settings_, library_, shop_, themes};
+    for (const Case& c : cases) {
+        if (std::string(c.tab).empty()) {
+            for (PopupBase* page : pages)
+                if (page->isOpening)
+                    page->ClosePopup();
+        } else {
+            Tap(Centre(Object(std::string("Canvas/Tabs/") + c.tab)));
+        }
+        Seconds(0.4);
+        EXPECT_LT(Distance(Centre(pill), c.atShop ? shopPlace : home), 0.5f) << c.tab << " -> " << c.atShop;
+        int open = 0;
+        for (const PopupBase* page : pages)
+            open += page->isOpening ? 1 : 0;
+        EXPECT_EQ(open, std::string(c.tab).empty() ? 0 : 1) << c.tab << ": one page at a time";
+    }
+    // Its number and its flash moved with it.
+    EXPECT_LT(Distance(Centre(Object("Canvas/TicketPill/Amount")), Centre(pill)), 150);
 }
 
 TEST_F(HomeTabs, APageResetMidAnimationOpensAgainOnItsNextTap) {
