@@ -228,7 +228,10 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // The counters sit in the header, under the board's tiles and the popups.
     CounterParts coin = CounterPill(canvas, "CoinPill", art, 28, "icon_coin", palette::kCoin);
     CounterParts ticket = CounterPill(canvas, "TicketPill", art, 300, "icon_ticket", kTicket);
-    const int headerAt = boardArea != &canvas ? boardArea->GetSiblingIndex() + 1 : 1;
+    // Over the owned list too (the ticket counter's shop place is low on the screen), under the tiles.
+    GameObject* listPanel = canvas.Find("List");
+    const int headerAt = listPanel ? listPanel->GetSiblingIndex() + 1
+                                   : (boardArea != &canvas ? boardArea->GetSiblingIndex() + 1 : 1);
     ticket.pill->gameObject().SetSiblingIndex(headerAt);
     coin.pill->gameObject().SetSiblingIndex(headerAt);
     CoinManager& coins = coin.pill->gameObject().AddComponent<CoinManager>();

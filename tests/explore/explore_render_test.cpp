@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app_host.h"
 #include "crafting/board/game_controller.h"
@@ -17,6 +20,8 @@
 #include "platform/sdk/localization.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/state/game_manager.h"
@@ -58,7 +63,7 @@ protected:
         Keep<PopupManager>("PopupManager");
         engine_->StepFrames(1);
         manager_->isAdsEnable = false;
-        const std::filesystem::path package = test::BinaryDir() / "assets";
+        const std::filesystem::path package = package_;
         engine_->RegisterScene("Explore", [this, package](Scene& scene) {
             BuildExploreGame(scene, {art_.get(), package, texts_.get()});
             ElementLanguage::Of(scene.engine()).ConnectLibrary(*texts_);
@@ -107,6 +112,7 @@ protected:
     }
 
     test::TempFolder root_;
+    std::filesystem::path package_ = test::BinaryDir() / "assets";
     std::unique_ptr<bk::Backend> backend_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<UiArt> art_;
@@ -147,6 +153,74 @@ TEST_F(ExploreRender, TheCompletionPopup) {
     EXPECT_GT(Brightness({panel.xMin() + 30, panel.center().y}), 3 * 200);
     EXPECT_LT(Brightness({12, 60}), 3 * 150) << "the game behind is dimmed";
     EXPECT_EQ(manager_->userData.currentCoin, 2240);
+}
+
+// Every theme of the catalogue names a picture of its own, and the package draws it.
+TEST_F(ExploreRender, EveryThemeHasItsOwnPicture) {
+    backend_ = bk::testing::MakeHeadless(1080, 1920);
+    ASSERT_NE(backend_, nullptr);
+    UiArt art(&backend_->textures());
+    const ListExploreThemeData catalogue =
+        ListExploreThemeData::Load(package_ / ListExploreThemeData::kPackagePath);
+    ASSERT_GE(catalogue.allThemeData.size(), 13u);
+    std::set<std::string> pictures;
+    for (const ExploreThemeData& theme : catalogue.allThemeData) {
+        EXPECT_FALSE(theme.thumbnail.empty()) << theme.themeID;
+        EXPECT_TRUE(pictures.insert(theme.thumbnail).second) << theme.themeID << " shares its picture";
+        EXPECT_TRUE(art.Sized(theme.thumbnail, {104, 104}).valid())
+            << theme.themeID << ": " << theme.thumbnail;
+    }
+}
+
+// The board's title shows the theme's picture; where the catalogue names a picture the package lacks,
+// or a name that is no plain art name, the emoji on the theme's colour stands in and an error line
+// names the picture.
+TEST_F(ExploreRender, AMissingThemePictureLeavesTheEmojiAndSaysSo) {
+    const std::string catalogue = test::ReadFile(package_ / ListExploreThemeData::kPackagePath);
+    struct Case {
+        const char* thumbnail;
+        bool drawn;
+    };
+    const Case cases[] = {{"themes/kitchen", true},
+                          {"themes/nowhere", false},
+                          {"../art/themes/kitchen", false},
+                          {"/themes/kitchen", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thumbnail);
+        // A package whose catalogue names the case's picture for theme "1".
+        const std::filesystem::path package = root_.Path() / ("package" + std::to_string(&c - cases));
+        std::filesystem::create_directories(package / "explore");
+        std::filesystem::copy(test::BinaryDir() / "assets/ExploreData", package / "ExploreData",
+                              std::filesystem::copy_options::recursive);
+        auto list = nlohmann::json::parse(catalogue);
+        for (auto& theme : list["allThemeData"])
+            if (theme["themeID"] == "1")
+                theme["thumbnail"] = c.thumbnail;
+        test::WriteFile(package / ListExploreThemeData::kPackagePath, list.dump());
+        package_ = package;
+        LogCapture log;
+        Open(false, {"A", "B", "C", "D"});
+        GameObject& icon = *engine_->Find("Canvas/ThemeIcon");
+        auto* image = icon.GetComponent<ui::Image>();
+        ASSERT_NE(image, nullptr);
+        GameObject* emoji = icon.Find("Emoji");
+        EXPECT_EQ(emoji == nullptr, c.drawn);
+        EXPECT_EQ(log.Contains("Theme picture is missing", LogLevel::Error), !c.drawn);
+        if (c.drawn) {
+            EXPECT_TRUE(image->sprite().valid());
+        } else {
+            ASSERT_NE(emoji, nullptr);
+            EXPECT_EQ(emoji->GetComponent<ui::Text>()->text(), "🍳");
+            const ui::Color disc = image->color();
+            const ui::Color theme = ExploreLoader::Instance()->currentThemeData()->themeColor;
+            EXPECT_NEAR(disc.r, theme.r, 1e-3) << "on the theme's colour";
+            EXPECT_NEAR(disc.g, theme.g, 1e-3);
+            EXPECT_NEAR(disc.b, theme.b, 1e-3);
+        }
+        TearDown();
+        backend_.reset();  // one renderer at a time
+    }
 }
 
 }  // namespace
