@@ -201,8 +201,9 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     // The alert bubble over the hint button.
     ui::RectTransform& bubble = UiBox(canvas, "HintBubble", {1, 1}, {-196, -150}, {210, 70}, {0.5f, 1});
     UiPicture(bubble, {}, palette::kShine, {});
-    UiText(UiFill(bubble.gameObject(), "Text", 6), "Need a hint?",
-           {30, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
+    Keyed(UiText(UiFill(bubble.gameObject(), "Text", 6), "Need a hint?",
+                 {30, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true}),
+          inputs.localization, "Explore.Hint.Alert");
     ui::CanvasGroup& bubbleGroup = bubble.gameObject().AddComponent<ui::CanvasGroup>();
     bubbleGroup.blocksRaycasts = false;
     bubble.gameObject().SetActive(false);
@@ -327,6 +328,9 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     Keyed(errorText, inputs.localization, "Explore.Error");
     ui::Button& errorHome =
         PillButton(errorPanel.gameObject(), "Home", art, {0, 60}, {520, 120}, "button_green", "Home");
+    if (GameObject* label = errorHome.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Home");
     error.gameObject().SetActive(false);
 
     // --- the controller, after the board so its first frame sees the board's model

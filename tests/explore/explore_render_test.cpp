@@ -2,6 +2,8 @@
 // completion popup, drawn by the headless backend and written to test-output/explore/*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -27,6 +29,8 @@
 #include "shell/state/game_manager.h"
 #include "shell/state/game_tool.h"
 #include "shell/widgets/element_language.h"
+#include "shell/widgets/localization_text.h"
+#include "shell/widgets/ui_element.h"
 #include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
@@ -221,6 +225,41 @@ TEST_F(ExploreRender, AMissingThemePictureLeavesTheEmojiAndSaysSo) {
         TearDown();
         backend_.reset();  // one renderer at a time
     }
+}
+
+// Every word of the board's header, bubble, hint, notice, completion and error panel is keyed in the
+// sheets; the hint popup opens in the player's language.
+TEST_F(ExploreRender, EveryWordOfTheBoardIsKeyedAndFollowsTheLanguage) {
+    Open(false, {"A", "B", "C", "D"});
+    std::vector<ui::Text*> shown;
+    for (const char* root : {"Canvas/Title", "Canvas/HintBubble", "Canvas/Popups"})
+        for (ui::Text* text : engine_->Find(root)->GetComponentsInChildren<ui::Text>(true)) {
+            bool element = false;  // element names go through the translator, not the sheets
+            for (GameObject* at = &text->gameObject(); at && !element; at = at->parent())
+                element = at->GetComponent<UIElement>() != nullptr;
+            if (!element && std::any_of(text->text().begin(), text->text().end(),
+                                        [](unsigned char c) { return std::isalpha(c) != 0; }))
+                shown.push_back(text);
+        }
+    ASSERT_GT(shown.size(), 10u);
+    for (ui::Text* text : shown) {
+        auto* keyed = text->gameObject().GetComponent<LocalizationText>();
+        ASSERT_NE(keyed, nullptr) << "not keyed: " << text->text();
+        EXPECT_TRUE(texts_->HasKey(keyed->LocalizationKey)) << "no sheet has " << keyed->LocalizationKey;
+    }
+    texts_->SetCurrentLanguage("Spanish");
+    engine_->FindObjectOfType<ExploreHint>()->OpenPopup();
+    Seconds(0.4);
+    int checked = 0;
+    for (ui::Text* text : shown) {
+        if (!text->gameObject().activeInHierarchy())
+            continue;
+        EXPECT_EQ(text->text(),
+                  texts_->Get(text->gameObject().GetComponent<LocalizationText>()->LocalizationKey));
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the title and the hint's words";
+    EXPECT_EQ(engine_->Find("Canvas/Title")->GetComponent<ui::Text>()->text(), "Cocina");
 }
 
 }  // namespace

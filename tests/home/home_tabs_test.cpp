@@ -3,6 +3,10 @@
 // restart), its rate and privacy buttons, and pages torn down mid-animation by a scene change.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,12 +16,15 @@
 #include "home/tabs/menu_tab.h"
 #include "platform/core/log.h"
 #include "platform/sdk/consent_service.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/canvas_group.h"
 #include "shell/popups/popup_base.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/background_music.h"
 #include "shell/sound/sound_fx_manager.h"
+#include "shell/widgets/localization_text.h"
 #include "tests/home/library_fixture.h"
+#include "tests/support/files.h"
 
 namespace el {
 namespace {
@@ -359,6 +366,84 @@ TEST_F(HomeTabs, ASceneChangeMidAnimationTouchesNothingDestroyed) {
     // The static rating event reaches only the live page.
     manager_->OnRated();
     Step();
+}
+
+// Every word the tab bar, its pages, the reward popup and the theme list show is keyed in the sheets
+// and follows the player's language, the reward's line included.
+TEST_F(HomeTabs, EveryWordOfTheTabsAndTheirPagesFollowsTheLanguage) {
+    Localization texts(test::SourceDir() / "assets" / "i18n", "English");
+    // The themes' titles, as the build writes them.
+    texts.AddSheet("explore", test::ReadFile(test::BinaryDir() / "assets/i18n/explore.json"));
+    StartTabs({.localization = &texts});
+    Tap(Centre(Object("Canvas/Tabs/Explore")));
+    Seconds(0.4);  // the theme list fills its rows when it opens
+    auto words = [&] {
+        std::vector<ui::Text*> found;
+        for (const char* root :
+             {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess", "Canvas/ThemeList"})
+            for (ui::Text* text : Object(root).GetComponentsInChildren<ui::Text>(true))
+                if (std::any_of(text->text().begin(), text->text().end(),
+                                [](unsigned char c) { return std::isalpha(c) != 0; }))
+                    found.push_back(text);
+        return found;
+    };
+    const std::vector<ui::Text*> shown = words();
+    ASSERT_GT(shown.size(), 20u);
+    for (ui::Text* text : shown) {
+        auto* keyed = text->gameObject().GetComponent<LocalizationText>();
+        ASSERT_NE(keyed, nullptr) << "not keyed: " << text->text();
+        EXPECT_TRUE(texts.HasKey(keyed->LocalizationKey)) << "no sheet has " << keyed->LocalizationKey;
+    }
+    // What a page shows follows the language from its opening on.
+    auto follows = [&](const char* where) {
+        for (ui::Text* text : shown) {
+            if (!text->gameObject().activeInHierarchy())
+                continue;
+            EXPECT_EQ(text->text(),
+                      texts.Get(text->gameObject().GetComponent<LocalizationText>()->LocalizationKey))
+                << texts.CurrentLanguage() << " on " << where;
+        }
+    };
+    for (const char* language : {"French", "Japanese", "English"}) {
+        texts.SetCurrentLanguage(language);
+        for (const char* tab : {"Settings", "Shop", "Explore"}) {
+            Tap(Centre(Object(std::string("Canvas/Tabs/") + tab)));
+            Seconds(0.4);
+            follows(tab);
+        }
+    }
+    EXPECT_EQ(Object("Canvas/Tabs/Explore/Label").GetComponent<ui::Text>()->text(), "Explore");
+
+    texts.SetCurrentLanguage("German");
+    Tap(Centre(Object("Canvas/Tabs/Shop")));
+    Seconds(0.4);
+    shop_->dailyItem->OnClaimFree();
+    Seconds(0.4);
+    PopupBuySuccess* reward = engine_->FindObjectOfType<PopupBuySuccess>();
+    EXPECT_EQ(reward->description->text(), "+1 Element");
+    follows("the reward");
+    reward->ClosePopup();
+    Seconds(0.4);
+    texts.SetCurrentLanguage("French");
+    shop_->dailyItem->OnClaimFree();  // the day's second claim is an ad's, paid at once here
+    EXPECT_EQ(reward->description->text(), "+1 élément");
+}
+
+// The home screen's newer words come in every language the game offers, none left empty.
+TEST(HomeTexts, TheExtraSheetHasEveryWordInEachLanguage) {
+    const auto sheet = nlohmann::json::parse(
+        test::ReadFile(test::SourceDir() / "assets/i18n/home_extra.json"), nullptr, false);
+    ASSERT_TRUE(sheet.is_object());
+    const std::vector<std::string> languages = {"English", "French",     "German",
+                                                "Spanish", "Portuguese", "Italian",
+                                                "Russian", "Japanese",   "ChineseSimplified"};
+    EXPECT_EQ(sheet["languages"].get<std::vector<std::string>>(), languages);
+    ASSERT_FALSE(sheet["terms"].empty());
+    for (const auto& [key, words] : sheet["terms"].items())
+        for (const std::string& language : languages) {
+            ASSERT_TRUE(words.contains(language)) << key << " lacks " << language;
+            EXPECT_FALSE(words[language].get<std::string>().empty()) << key << " in " << language;
+        }
 }
 
 }  // namespace
