@@ -190,6 +190,7 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1080}, "Settings", f);
     Keyed(*f.title, texts, "Popup.Settings.Title");
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
+    Follow(dark, *f.panel->gameObject().Find("Close")->GetComponent<ui::Image>(), dark_palette::kField);
     GameObject& sb = f.body->gameObject();
     Ref<SettingPopup> settingsRef = settings.SelfRef<SettingPopup>();
     auto bind = [settingsRef](SettingBtn& toggle, void (SettingPopup::*act)()) {
@@ -232,6 +233,7 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     ShopController& shop = Page<ShopController>(canvas, "Shop", art, {860, 1000}, "Shop", f);
     Keyed(*f.title, texts, "Home.Tab.Shop");
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
+    Follow(dark, *f.panel->gameObject().Find("Close")->GetComponent<ui::Image>(), dark_palette::kField);
     GameObject& shb = f.body->gameObject();
     ui::RectTransform& card = UiBox(shb, "Daily", {0.5f, 1}, {0, 0}, {700, 700}, {0.5f, 1});
     Follow(dark, UiImage(card, {}, palette::kField), dark_palette::kField);

@@ -228,7 +228,7 @@ TEST_F(ExploreRender, AMissingThemePictureLeavesTheEmojiAndSaysSo) {
 }
 
 // Every word of the board's header, bubble, hint, notice, completion and error panel is keyed in the
-// sheets; the hint popup opens in the player's language.
+// sheets; the hint popup opens in the player's language (explore_hint.png).
 TEST_F(ExploreRender, EveryWordOfTheBoardIsKeyedAndFollowsTheLanguage) {
     Open(false, {"A", "B", "C", "D"});
     std::vector<ui::Text*> shown;
@@ -250,6 +250,7 @@ TEST_F(ExploreRender, EveryWordOfTheBoardIsKeyedAndFollowsTheLanguage) {
     texts_->SetCurrentLanguage("Spanish");
     engine_->FindObjectOfType<ExploreHint>()->OpenPopup();
     Seconds(0.4);
+    Shot("explore_hint");
     int checked = 0;
     for (ui::Text* text : shown) {
         if (!text->gameObject().activeInHierarchy())
