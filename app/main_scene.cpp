@@ -144,6 +144,7 @@ HomeTabs BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransfor
     tabsInput.dark = &dark;
     tabsInput.tickets = tickets;
     tabsInput.consent = services.consent;
+    tabsInput.texts = services.localization;
     return BuildHomeTabs(scene, tabsInput, art);
 }
 
@@ -176,10 +177,24 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     // from the Explore tab.
     PopupBase& themes =
         BuildThemeListEntry(canvas, {services.art, services.packageDir, services.localization});
+    // The board's button under the popups, the list under the tab bar as the other pages are.
+    auto placeBefore = [&canvas](const char* name, const char* above) {
+        GameObject* object = canvas.Find(name);
+        if (GameObject* next = canvas.Find(above); object && next)
+            object->SetSiblingIndex(next->GetSiblingIndex());
+    };
+    placeBefore("ExploreButton", "Popups");
+    placeBefore("ThemeList", "Tabs");
     tabs.menu->openExploreScene = [themes = themes.SelfRef<PopupBase>()] {
         if (PopupBase* list = themes.get(); list && !list->isOpening)
             list->OpenPopup();
     };
+    // In the card draw's place too, so the other tabs reset it; its close leaves no tab selected.
+    tabs.menu->explorePopup = themes.SelfRef<PopupBase>();
+    themes.OnClosePopup.Add(tabs.menu->shared_from_this(), [menu = tabs.menu->SelfRef<MenuTab>()] {
+        if (MenuTab* m = menu.get())
+            m->SetDefault();
+    });
 
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)

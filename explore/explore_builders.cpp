@@ -1,6 +1,8 @@
 #include "explore/explore_builders.h"
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
@@ -10,6 +12,7 @@
 #include "explore/explore_mode.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_particles.h"
 #include "platform/ui/canvas_group.h"
@@ -94,6 +97,39 @@ P& Popup(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::str
     return popup;
 }
 
+// Names of art inside the package's art folder: letters, digits, "_", "-" and inner "/" only.
+bool PlainArtName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/' ||
+        name.find("//") != std::string_view::npos)
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/'))
+            return false;
+    return true;
+}
+
+// The theme's picture filling `box`. Where it cannot be drawn the theme's emoji stands on a disc of
+// its colour, and an error line names the picture.
+void ThemePicture(ui::RectTransform& box, UiArt* art, const ExploreThemeData* theme, ui::Color disc,
+                  int emojiSize) {
+    const bool drawn = art != nullptr && art->textures() != nullptr;
+    if (drawn && theme != nullptr) {
+        ui::Sprite picture =
+            PlainArtName(theme->thumbnail) ? art->Sized(theme->thumbnail, box.sizeDelta()) : ui::Sprite{};
+        if (picture.valid()) {
+            UiPicture(box, picture, ui::Color::White(), {});
+            return;
+        }
+        Log::Error("Theme picture is missing, its emoji stands in: theme " + theme->themeID + " \"" +
+                   theme->thumbnail + "\"");
+    }
+    UiPicture(box, drawn ? art->Sized("mask_circle", {96, 96}) : ui::Sprite{}, disc, {});
+    ui::Text& emoji =
+        UiText(UiFill(box.gameObject(), "Emoji", box.sizeDelta().x * 0.14f), theme ? theme->icon : "",
+               {emojiSize, ui::Color::White(), ui::TextAnchor::MiddleCenter});
+    emoji.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+}
+
 void Follow(ExploreDarkView& view, GameObject& root, const char* path, ui::Color darkColour) {
     GameObject* object = root.Find(path);
     ui::Graphic* graphic = object ? object->GetComponent<ui::Graphic>() : nullptr;
@@ -136,11 +172,7 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     // --- header: home, the theme's icon and title over its progress, hint, dark mode
     ui::Button& home = RoundButton(canvas, "HomeButton", art, {0, 1}, {24, -26}, "icon_home");
     ui::RectTransform& iconBox = UiBox(canvas, "ThemeIcon", {0, 1}, {146, -24}, {104, 104}, {0, 1});
-    UiPicture(iconBox, textured ? art.Sized("mask_circle", {96, 96}) : ui::Sprite{}, themeColour, {});
-    ui::RectTransform& iconGlyph = UiFill(iconBox.gameObject(), "Emoji", 14);
-    ui::Text& iconText =
-        UiText(iconGlyph, theme ? theme->icon : "", {56, ui::Color::White(), ui::TextAnchor::MiddleCenter});
-    iconText.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ThemePicture(iconBox, inputs.art, theme, themeColour, 56);
     ui::RectTransform& title = UiNode(canvas, "Title", {0, 1}, {1, 1}, {270, -82}, {-270, -18});
     ui::Text& titleText = UiText(title, theme ? theme->themeName : "Explore",
                                  {46, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});
@@ -170,8 +202,9 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     // The alert bubble over the hint button.
     ui::RectTransform& bubble = UiBox(canvas, "HintBubble", {1, 1}, {-196, -150}, {210, 70}, {0.5f, 1});
     UiPicture(bubble, {}, palette::kShine, {});
-    UiText(UiFill(bubble.gameObject(), "Text", 6), "Need a hint?",
-           {30, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true});
+    Keyed(UiText(UiFill(bubble.gameObject(), "Text", 6), "Need a hint?",
+                 {30, palette::kBoardInk, ui::TextAnchor::MiddleCenter, true}),
+          inputs.localization, "Explore.Hint.Alert");
     ui::CanvasGroup& bubbleGroup = bubble.gameObject().AddComponent<ui::CanvasGroup>();
     bubbleGroup.blocksRaycasts = false;
     bubble.gameObject().SetActive(false);
@@ -246,10 +279,7 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     Keyed(*f.title, inputs.localization, "Explore.Complete.Title");
     GameObject& cbody = f.body->gameObject();
     ui::RectTransform& bigIcon = UiBox(cbody, "Icon", {0.5f, 1}, {0, -10}, {220, 220}, {0.5f, 1});
-    UiPicture(bigIcon, textured ? art.Sized("mask_circle", {96, 96}) : ui::Sprite{}, themeColour, {});
-    ui::Text& bigEmoji = UiText(UiFill(bigIcon.gameObject(), "Emoji", 30), theme ? theme->icon : "",
-                                {120, ui::Color::White(), ui::TextAnchor::MiddleCenter});
-    bigEmoji.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+    ThemePicture(bigIcon, inputs.art, theme, themeColour, 120);
     ui::Text& done =
         UiText(UiBox(cbody, "Text", {0.5f, 1}, {0, -250}, {760, 80}, {0.5f, 1}), "You found every element!",
                {40, palette::kSoftInk, ui::TextAnchor::MiddleCenter, true});
@@ -299,6 +329,9 @@ ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inpu
     Keyed(errorText, inputs.localization, "Explore.Error");
     ui::Button& errorHome =
         PillButton(errorPanel.gameObject(), "Home", art, {0, 60}, {520, 120}, "button_green", "Home");
+    if (GameObject* label = errorHome.gameObject().Find("Label"))
+        if (ui::Text* t = label->GetComponent<ui::Text>())
+            Keyed(*t, inputs.localization, "Explore.Home");
     error.gameObject().SetActive(false);
 
     // --- the controller, after the board so its first frame sees the board's model
@@ -383,9 +416,8 @@ private:
             ui::Image& plate = UiPicture(row, {}, theme.themeColor.WithAlpha(0.55f), {.raycast = true});
             ui::Button& button = row.gameObject().AddComponent<ui::Button>();
             button.targetGraphic = plate.SelfRef<ui::Graphic>();
-            ui::Text& icon = UiText(UiBox(row.gameObject(), "Icon", {0, 0.5f}, {16, 0}, {70, 70}, {0, 0.5f}),
-                                    theme.icon, {48, ui::Color::White(), ui::TextAnchor::MiddleCenter});
-            icon.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
+            ThemePicture(UiBox(row.gameObject(), "Icon", {0, 0.5f}, {16, 0}, {70, 70}, {0, 0.5f}), art,
+                         &theme, theme.themeColor.WithAlpha(1), 44);
             ui::Text& name =
                 UiText(UiNode(row.gameObject(), "Name", {0, 0}, {1, 1}, {110, 0}, {-180, 0}), theme.themeName,
                        {38, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});

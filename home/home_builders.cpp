@@ -228,7 +228,10 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     // The counters sit in the header, under the board's tiles and the popups.
     CounterParts coin = CounterPill(canvas, "CoinPill", art, 28, "icon_coin", palette::kCoin);
     CounterParts ticket = CounterPill(canvas, "TicketPill", art, 300, "icon_ticket", kTicket);
-    const int headerAt = boardArea != &canvas ? boardArea->GetSiblingIndex() + 1 : 1;
+    // Over the owned list too (the ticket counter's shop place is low on the screen), under the tiles.
+    GameObject* listPanel = canvas.Find("List");
+    const int headerAt = listPanel ? listPanel->GetSiblingIndex() + 1
+                                   : (boardArea != &canvas ? boardArea->GetSiblingIndex() + 1 : 1);
     ticket.pill->gameObject().SetSiblingIndex(headerAt);
     coin.pill->gameObject().SetSiblingIndex(headerAt);
     CoinManager& coins = coin.pill->gameObject().AddComponent<CoinManager>();
@@ -240,7 +243,15 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
     tickets._newText = ticket.flash->SelfRef<ui::Text>();
     tickets.warnTarget = ticket.pill->SelfRef<ui::RectTransform>();
     tickets.canvas = ticket.pill->gameObject().AddComponent<ui::CanvasGroup>().SelfRef<ui::CanvasGroup>();
-    tickets.defaultPos = ticket.pill->SelfRef<ui::RectTransform>();
+    // Where the counter sits: its header place, and low in the middle while the Shop or Explore tab
+    // is shown, clear of their pages. Each marker has the pill's pivot, so the pill lands on it.
+    auto marker = [&canvas, &ticket](std::string name, Vector2 anchor, Vector2 position) {
+        ui::RectTransform& place =
+            UiBox(canvas, std::move(name), anchor, position, ticket.pill->sizeDelta(), ticket.pill->pivot());
+        return place.SelfRef<ui::RectTransform>();
+    };
+    tickets.defaultPos = marker("TicketDefaultPos", {0, 1}, ticket.pill->anchoredPosition());
+    tickets.inShopPos = marker("TicketShopPos", {0.5f, 0}, {-125, 124});
     home.coins = &coins;
     home.tickets = &tickets;
 

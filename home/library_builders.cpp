@@ -242,7 +242,9 @@ RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController
 LibraryScreen BuildLibraryScreen(GameObject& canvas, UiArt& art, DarkModeController& dark,
                                  Localization* texts) {
     LibraryScreen out;
-    PopupFrame frame = BuildPopupFrame(canvas, "Library", art, {1000, 1720}, "Library");
+    PopupFrame frame = BuildPopupFrame(canvas, "Library", art, {1000, 1580}, "Library");
+    // Clear of the tab bar above it.
+    frame.panel->SetAnchoredPosition({0, -30});
     Keyed(*frame.title, kLibraryTitleKey, texts);
     PaintPanel(frame, dark);
     LibraryPopupUpdate& library = frame.root->AddComponent<LibraryPopupUpdate>();

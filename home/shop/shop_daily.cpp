@@ -6,6 +6,7 @@
 #include "home/home_common.h"
 #include "home/offers/merge_offers.h"
 #include "platform/core/game_object.h"
+#include "platform/sdk/localization.h"
 #include "platform/store/save_store.h"
 #include "services/analytics/event_tracking.h"
 #include "shell/state/game_manager.h"
@@ -128,7 +129,10 @@ void ShopDailyItem::OnClaimFree() {
 // --- PopupBuySuccess --------------------------------------------------------------------------------
 
 void PopupBuySuccess::OnSuccess(const ShopItemData& data) {
-    Notify(data.avatar, "+" + std::to_string(data.rewardCount) + " " + RewardTypeName(data.rewardType));
+    std::string name = RewardTypeName(data.rewardType);
+    if (texts != nullptr)
+        name = texts->TryGet(std::string("Popup.BuySuccess.") + name).value_or(name);
+    Notify(data.avatar, "+" + std::to_string(data.rewardCount) + " " + name);
 }
 
 void PopupBuySuccess::Notify(const ui::Sprite& picture, std::string text) {

@@ -19,6 +19,7 @@ namespace el {
 
 class GameController;
 class IconResize;
+class Localization;
 
 struct ShopItemData {
     enum class RewardType { Element = 0, Cash = 1, Ticket = 2 };
@@ -68,6 +69,7 @@ public:
     // --- scene data
     Ref<IconResize> icon;
     Ref<ui::Text> description;
+    Localization* texts = nullptr;  // names the reward in the player's language
 
     void OnSuccess(const ShopItemData& data);
     void Notify(const ui::Sprite& picture, std::string text);

@@ -18,6 +18,7 @@
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/widgets/icon_resize.h"
+#include "shell/widgets/localization_text.h"
 
 namespace el {
 namespace {
@@ -30,6 +31,21 @@ constexpr Color kTabHighlight = Color::Hex(0x5B5BF0);
 constexpr Color kSwitchOn = Color::Hex(0x34C46A);
 constexpr Color kSwitchOff = Color::Hex(0xC5C8D8);
 constexpr Color kDot = Color::Hex(0xE5484D);
+
+// The builder's English stays without a library, or for a key no sheet has.
+ui::Text& Keyed(ui::Text& text, Localization* texts, const char* key) {
+    LocalizationText& keyed = text.gameObject().AddComponent<LocalizationText>();
+    keyed.LocalizationKey = key;
+    keyed.library = texts;
+    return text;
+}
+
+ui::Button& KeyedLabel(ui::Button& button, Localization* texts, const char* key) {
+    if (GameObject* face = button.gameObject().Find("Label"))
+        if (ui::Text* text = face->GetComponent<ui::Text>())
+            Keyed(*text, texts, key);
+    return button;
+}
 
 Color ArtOr(const ui::Sprite& sprite, Color plain) {
     return sprite.valid() ? Color::White() : plain;
@@ -95,14 +111,15 @@ void Follow(DarkModeController* dark, ui::Graphic& graphic, Color darkColor) {
 
 // One settings row: icon, label, and the switch at the right.
 SettingBtn& SwitchRow(GameObject& body, std::string name, UiArt& art, float y, std::string_view icon,
-                      std::string label, DarkModeController* dark) {
+                      std::string label, const char* key, Localization* texts, DarkModeController* dark) {
     ui::RectTransform& row = UiBox(body, std::move(name), {0.5f, 1}, {0, -y}, {700, 120}, {0.5f, 1});
     ui::Image& plate = UiImage(row, {}, palette::kField);
     Follow(dark, plate, dark_palette::kField);
     Icon(row.gameObject(), "Icon", art, icon, {0, 0.5f}, {24, 0}, 76, palette::kInk, {0, 0.5f});
     ui::RectTransform& text = UiNode(row.gameObject(), "Label", {0, 0}, {1, 1}, {124, 0}, {-260, 0});
-    Follow(dark, UiText(text, std::move(label), {44, palette::kInk, ui::TextAnchor::MiddleLeft, true}),
-           dark_palette::kInk);
+    ui::Text& labelText =
+        UiText(text, std::move(label), {44, palette::kInk, ui::TextAnchor::MiddleLeft, true});
+    Follow(dark, Keyed(labelText, texts, key), dark_palette::kInk);
     ui::RectTransform& track = UiBox(row.gameObject(), "Switch", {1, 0.5f}, {-24, 0}, {220, 84}, {1, 0.5f});
     ui::Image& trackImage =
         UiPicture(track, art.Sized("mask_rounded", {96, 96}), kSwitchOff,
@@ -124,7 +141,7 @@ SettingBtn& SwitchRow(GameObject& body, std::string name, UiArt& art, float y, s
 
 // A tab: its plate, the selection marker behind the icon, the icon over the label.
 TabBarButton& Tab(GameObject& bar, std::string name, UiArt& art, int index, std::string_view icon,
-                  std::string label, DarkModeController* dark) {
+                  std::string label, const char* key, Localization* texts, DarkModeController* dark) {
     ui::RectTransform& box =
         UiBox(bar, std::move(name), {0, 0.5f}, {index * 122.0f, 0}, {116, 100}, {0, 0.5f});
     ui::Image& plate = UiPicture(box, art.Sized("panel", {96, 96}), Color::White(),
@@ -140,6 +157,11 @@ TabBarButton& Tab(GameObject& bar, std::string name, UiArt& art, int index, std:
     ui::RectTransform& text = UiNode(box.gameObject(), "Label", {0, 0}, {1, 0}, {2, 14}, {-2, 42});
     ui::Text& labelText =
         UiText(text, std::move(label), {22, kTabNormal, ui::TextAnchor::MiddleCenter, true});
+    Keyed(labelText, texts, key);
+    // Longer languages shrink to fit the tab.
+    labelText.SetResizeTextForBestFit(true);
+    labelText.resizeTextMinSize = 14;
+    labelText.resizeTextMaxSize = 22;
     TabBarButton& tab = box.gameObject().AddComponent<TabBarButton>();
     tab._focusTab = focus.SelfRef<ui::Image>();
     tab._icon = glyph.SelfRef<ui::Image>();
@@ -161,11 +183,14 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     HomeTabs tabs;
     GameObject& canvas = *in.canvas;
     DarkModeController* dark = in.dark;
+    Localization* texts = in.texts;
     PopupFrame f;
 
     // --- Settings page
     SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1080}, "Settings", f);
+    Keyed(*f.title, texts, "Popup.Settings.Title");
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
+    Follow(dark, *f.panel->gameObject().Find("Close")->GetComponent<ui::Image>(), dark_palette::kField);
     GameObject& sb = f.body->gameObject();
     Ref<SettingPopup> settingsRef = settings.SelfRef<SettingPopup>();
     auto bind = [settingsRef](SettingBtn& toggle, void (SettingPopup::*act)()) {
@@ -176,22 +201,29 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
         return toggle.SelfRef<SettingBtn>();
     };
     settings.musicBtn =
-        bind(SwitchRow(sb, "Music", art, 0, "icon_music", "Music", dark), &SettingPopup::SwapMusic);
+        bind(SwitchRow(sb, "Music", art, 0, "icon_music", "Music", "Popup.Settings.Music", texts, dark),
+             &SettingPopup::SwapMusic);
     settings.soundBtn =
-        bind(SwitchRow(sb, "Sound", art, 140, "icon_sound", "Sound effects", dark), &SettingPopup::SwapSound);
-    settings.hapicBtn =
-        bind(SwitchRow(sb, "Haptics", art, 280, "icon_vibrate", "Vibration", dark), &SettingPopup::SwapHapic);
-    settings.modeBtn =
-        bind(SwitchRow(sb, "DarkMode", art, 420, "icon_moon", "Dark mode", dark), &SettingPopup::SwapMode);
-    ui::Button& rate = Pill(sb, "RateUs", art, 580, {600, 120}, "button_orange", "Rate us", "icon_rate");
+        bind(SwitchRow(sb, "Sound", art, 140, "icon_sound", "Sound", "Popup.Settings.Sound", texts, dark),
+             &SettingPopup::SwapSound);
+    settings.hapicBtn = bind(SwitchRow(sb, "Haptics", art, 280, "icon_vibrate", "Vibration",
+                                       "Popup.Settings.Vibrate", texts, dark),
+                             &SettingPopup::SwapHapic);
+    settings.modeBtn = bind(
+        SwitchRow(sb, "DarkMode", art, 420, "icon_moon", "Dark mode", "Popup.Settings.DarkMode", texts, dark),
+        &SettingPopup::SwapMode);
+    ui::Button& rate =
+        KeyedLabel(Pill(sb, "RateUs", art, 580, {600, 120}, "button_orange", "Rate us", "icon_rate"), texts,
+                   "Popup.Settings.RateUs");
     rate.onClick.Add([settingsRef] {
         if (SettingPopup* page = settingsRef.get())
             page->RateUs();
     });
     settings._rateUsButton = rate.SelfRef<ui::Button>();
     // Wired to the form by the page itself on its first frame.
-    ui::Button& privacy =
-        Pill(sb, "Privacy", art, 730, {600, 110}, "button_blue", "Privacy options", "icon_privacy", 40);
+    ui::Button& privacy = KeyedLabel(
+        Pill(sb, "Privacy", art, 730, {600, 110}, "button_blue", "Privacy options", "icon_privacy", 40),
+        texts, "Popup.Settings.Privacy");
     settings._privacyButton = privacy.SelfRef<ui::Button>();
     settings._darkMode = dark ? dark->SelfRef<DarkModeController>() : Ref<DarkModeController>();
     settings.consent = in.consent;
@@ -199,7 +231,9 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
 
     // --- Shop page with the daily element
     ShopController& shop = Page<ShopController>(canvas, "Shop", art, {860, 1000}, "Shop", f);
+    Keyed(*f.title, texts, "Home.Tab.Shop");
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
+    Follow(dark, *f.panel->gameObject().Find("Close")->GetComponent<ui::Image>(), dark_palette::kField);
     GameObject& shb = f.body->gameObject();
     ui::RectTransform& card = UiBox(shb, "Daily", {0.5f, 1}, {0, 0}, {700, 700}, {0.5f, 1});
     Follow(dark, UiImage(card, {}, palette::kField), dark_palette::kField);
@@ -208,10 +242,14 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     UiPicture(bannerBox, art.Sliced("button_orange", 1.0f),
               ArtOr(art.Sliced("button_orange", 1.0f), palette::kCoin), {.type = ui::Image::Type::Sliced});
     ui::RectTransform& bannerText = UiFill(bannerBox.gameObject(), "Text", 6);
-    UiText(bannerText, "Free element of the day!", {38, palette::kWhite, ui::TextAnchor::MiddleCenter, true});
+    Keyed(UiText(bannerText, "Free element of the day!",
+                 {38, palette::kWhite, ui::TextAnchor::MiddleCenter, true}),
+          texts, "Popup.Shop.DailyBanner");
     ui::RectTransform& heading =
         UiBox(card.gameObject(), "Heading", {0.5f, 1}, {0, -24}, {620, 80}, {0.5f, 1});
-    Follow(dark, UiText(heading, "Daily element", {44, palette::kInk, ui::TextAnchor::MiddleCenter, true}),
+    Follow(dark,
+           Keyed(UiText(heading, "Daily element", {44, palette::kInk, ui::TextAnchor::MiddleCenter, true}),
+                 texts, "Popup.Shop.Daily"),
            dark_palette::kInk);
     ui::Image& gift = Icon(card.gameObject(), "Gift", art, "icon_gift", {0.5f, 1}, {0, -130}, 230,
                            palette::kCoin, {0.5f, 1});
@@ -220,13 +258,16 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     ui::Text& total = UiText(totalBox, "0/5", {52, palette::kInk, ui::TextAnchor::MiddleCenter, true});
     Follow(dark, total, dark_palette::kInk);
     ui::Button& free =
-        Pill(card.gameObject(), "ClaimFree", art, 470, {560, 130}, "button_green", "Claim free");
-    ui::Button& byAd = Pill(card.gameObject(), "ClaimAds", art, 470, {560, 130}, "button_green",
-                            "Claim one more", "icon_video", 42);
+        KeyedLabel(Pill(card.gameObject(), "ClaimFree", art, 470, {560, 130}, "button_green", "Claim free"),
+                   texts, "Popup.Shop.ClaimFree");
+    ui::Button& byAd = KeyedLabel(Pill(card.gameObject(), "ClaimAds", art, 470, {560, 130}, "button_green",
+                                       "Claim one more", "icon_video", 42),
+                                  texts, "Popup.Shop.ClaimAd");
     ui::RectTransform& maxBox = UiBox(card.gameObject(), "Max", {0.5f, 1}, {0, -470}, {620, 130}, {0.5f, 1});
     Follow(dark,
-           UiText(maxBox, "All claimed today: come back tomorrow!",
-                  {38, palette::kSoftInk, ui::TextAnchor::MiddleCenter, true}),
+           Keyed(UiText(maxBox, "All claimed today: come back tomorrow!",
+                        {38, palette::kSoftInk, ui::TextAnchor::MiddleCenter, true}),
+                 texts, "Popup.Shop.Limit"),
            dark_palette::kMuted);
     ShopDailyItem& daily = card.gameObject().AddComponent<ShopDailyItem>();
     daily.controller = in.board ? in.board->SelfRef<GameController>() : Ref<GameController>();
@@ -244,6 +285,8 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
 
     // --- the reward popup every claim opens
     PopupBuySuccess& reward = Page<PopupBuySuccess>(canvas, "BuySuccess", art, {760, 760}, "You got it!", f);
+    Keyed(*f.title, texts, "Popup.BuySuccess.Title");
+    reward.texts = texts;
     GameObject& rb = f.body->gameObject();
     ui::RectTransform& pictureBox = UiBox(rb, "Icon", {0.5f, 1}, {0, -10}, {260, 260}, {0.5f, 1});
     ui::Image& picture = UiPicture(pictureBox, gift.sprite(), ArtOr(gift.sprite(), palette::kCoin), {});
@@ -256,10 +299,11 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
         UiText(line, "", {60, palette::kInk, ui::TextAnchor::MiddleCenter, true}).SelfRef<ui::Text>();
     reward.icon = resize.SelfRef<IconResize>();
     Ref<PopupBuySuccess> rewardRef = reward.SelfRef<PopupBuySuccess>();
-    Pill(rb, "OK", art, 400, {460, 120}, "button_green", "Great!").onClick.Add([rewardRef] {
-        if (PopupBuySuccess* p = rewardRef.get())
-            p->ClosePopup();
-    });
+    KeyedLabel(Pill(rb, "OK", art, 400, {460, 120}, "button_green", "Great!"), texts, "Popup.BuySuccess.Ok")
+        .onClick.Add([rewardRef] {
+            if (PopupBuySuccess* p = rewardRef.get())
+                p->ClosePopup();
+        });
     shop.popupBuySuccess = rewardRef;
     tabs.reward = &reward;
 
@@ -267,10 +311,13 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     ui::RectTransform& bar = UiBox(canvas, "Tabs", {1, 1}, {-28, -30}, {4 * 122.0f - 6, 100}, {1, 1});
     GameObject& tabBar = bar.gameObject();
     MenuTab& menu = scene.CreateObject("MenuTab").AddComponent<MenuTab>();
-    TabBarButton& settingTab = Tab(tabBar, "Settings", art, 0, "icon_settings", "Settings", dark);
-    TabBarButton& libraryTab = Tab(tabBar, "Library", art, 1, "icon_library", "Library", dark);
-    TabBarButton& exploreTab = Tab(tabBar, "Explore", art, 2, "icon_explore", "Explore", dark);
-    TabBarButton& shopTab = Tab(tabBar, "Shop", art, 3, "icon_shop", "Shop", dark);
+    TabBarButton& settingTab =
+        Tab(tabBar, "Settings", art, 0, "icon_settings", "Settings", "Home.Tab.Settings", texts, dark);
+    TabBarButton& libraryTab =
+        Tab(tabBar, "Library", art, 1, "icon_library", "Library", "Home.Tab.Library", texts, dark);
+    TabBarButton& exploreTab =
+        Tab(tabBar, "Explore", art, 2, "icon_explore", "Explore", "Home.Tab.Explore", texts, dark);
+    TabBarButton& shopTab = Tab(tabBar, "Shop", art, 3, "icon_shop", "Shop", "Home.Tab.Shop", texts, dark);
     ui::RectTransform& dot = UiBox(shopTab.gameObject(), "NewNoti", {1, 1}, {6, 6}, {30, 30}, {1, 1});
     UiPicture(dot, art.Sized("mask_circle", {32, 32}), kDot, {});
     shop.newNoti = dot.gameObject().ref();

@@ -2,9 +2,14 @@
 // completion popup, drawn by the headless backend and written to test-output/explore/*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app_host.h"
 #include "crafting/board/game_controller.h"
@@ -17,11 +22,15 @@
 #include "platform/sdk/localization.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/state/game_tool.h"
 #include "shell/widgets/element_language.h"
+#include "shell/widgets/localization_text.h"
+#include "shell/widgets/ui_element.h"
 #include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
@@ -58,7 +67,7 @@ protected:
         Keep<PopupManager>("PopupManager");
         engine_->StepFrames(1);
         manager_->isAdsEnable = false;
-        const std::filesystem::path package = test::BinaryDir() / "assets";
+        const std::filesystem::path package = package_;
         engine_->RegisterScene("Explore", [this, package](Scene& scene) {
             BuildExploreGame(scene, {art_.get(), package, texts_.get()});
             ElementLanguage::Of(scene.engine()).ConnectLibrary(*texts_);
@@ -107,6 +116,7 @@ protected:
     }
 
     test::TempFolder root_;
+    std::filesystem::path package_ = test::BinaryDir() / "assets";
     std::unique_ptr<bk::Backend> backend_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<UiArt> art_;
@@ -147,6 +157,110 @@ TEST_F(ExploreRender, TheCompletionPopup) {
     EXPECT_GT(Brightness({panel.xMin() + 30, panel.center().y}), 3 * 200);
     EXPECT_LT(Brightness({12, 60}), 3 * 150) << "the game behind is dimmed";
     EXPECT_EQ(manager_->userData.currentCoin, 2240);
+}
+
+// Every theme of the catalogue names a picture of its own, and the package draws it.
+TEST_F(ExploreRender, EveryThemeHasItsOwnPicture) {
+    backend_ = bk::testing::MakeHeadless(1080, 1920);
+    ASSERT_NE(backend_, nullptr);
+    UiArt art(&backend_->textures());
+    const ListExploreThemeData catalogue =
+        ListExploreThemeData::Load(package_ / ListExploreThemeData::kPackagePath);
+    ASSERT_GE(catalogue.allThemeData.size(), 13u);
+    std::set<std::string> pictures;
+    for (const ExploreThemeData& theme : catalogue.allThemeData) {
+        EXPECT_FALSE(theme.thumbnail.empty()) << theme.themeID;
+        EXPECT_TRUE(pictures.insert(theme.thumbnail).second) << theme.themeID << " shares its picture";
+        EXPECT_TRUE(art.Sized(theme.thumbnail, {104, 104}).valid())
+            << theme.themeID << ": " << theme.thumbnail;
+    }
+}
+
+// The board's title shows the theme's picture; where the catalogue names a picture the package lacks,
+// or a name that is no plain art name, the emoji on the theme's colour stands in and an error line
+// names the picture.
+TEST_F(ExploreRender, AMissingThemePictureLeavesTheEmojiAndSaysSo) {
+    const std::string catalogue = test::ReadFile(package_ / ListExploreThemeData::kPackagePath);
+    struct Case {
+        const char* thumbnail;
+        bool drawn;
+    };
+    const Case cases[] = {{"themes/kitchen", true},
+                          {"themes/nowhere", false},
+                          {"../art/themes/kitchen", false},
+                          {"/themes/kitchen", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thumbnail);
+        // A package whose catalogue names the case's picture for theme "1".
+        const std::filesystem::path package = root_.Path() / ("package" + std::to_string(&c - cases));
+        std::filesystem::create_directories(package / "explore");
+        std::filesystem::copy(test::BinaryDir() / "assets/ExploreData", package / "ExploreData",
+                              std::filesystem::copy_options::recursive);
+        auto list = nlohmann::json::parse(catalogue);
+        for (auto& theme : list["allThemeData"])
+            if (theme["themeID"] == "1")
+                theme["thumbnail"] = c.thumbnail;
+        test::WriteFile(package / ListExploreThemeData::kPackagePath, list.dump());
+        package_ = package;
+        LogCapture log;
+        Open(false, {"A", "B", "C", "D"});
+        GameObject& icon = *engine_->Find("Canvas/ThemeIcon");
+        auto* image = icon.GetComponent<ui::Image>();
+        ASSERT_NE(image, nullptr);
+        GameObject* emoji = icon.Find("Emoji");
+        EXPECT_EQ(emoji == nullptr, c.drawn);
+        EXPECT_EQ(log.Contains("Theme picture is missing", LogLevel::Error), !c.drawn);
+        if (c.drawn) {
+            EXPECT_TRUE(image->sprite().valid());
+        } else {
+            ASSERT_NE(emoji, nullptr);
+            EXPECT_EQ(emoji->GetComponent<ui::Text>()->text(), "🍳");
+            const ui::Color disc = image->color();
+            const ui::Color theme = ExploreLoader::Instance()->currentThemeData()->themeColor;
+            EXPECT_NEAR(disc.r, theme.r, 1e-3) << "on the theme's colour";
+            EXPECT_NEAR(disc.g, theme.g, 1e-3);
+            EXPECT_NEAR(disc.b, theme.b, 1e-3);
+        }
+        TearDown();
+        backend_.reset();  // one renderer at a time
+    }
+}
+
+// Every word of the board's header, bubble, hint, notice, completion and error panel is keyed in the
+// sheets; the hint popup opens in the player's language (explore_hint.png).
+TEST_F(ExploreRender, EveryWordOfTheBoardIsKeyedAndFollowsTheLanguage) {
+    Open(false, {"A", "B", "C", "D"});
+    std::vector<ui::Text*> shown;
+    for (const char* root : {"Canvas/Title", "Canvas/HintBubble", "Canvas/Popups"})
+        for (ui::Text* text : engine_->Find(root)->GetComponentsInChildren<ui::Text>(true)) {
+            bool element = false;  // element names go through the translator, not the sheets
+            for (GameObject* at = &text->gameObject(); at && !element; at = at->parent())
+                element = at->GetComponent<UIElement>() != nullptr;
+            if (!element && std::any_of(text->text().begin(), text->text().end(),
+                                        [](unsigned char c) { return std::isalpha(c) != 0; }))
+                shown.push_back(text);
+        }
+    ASSERT_GT(shown.size(), 10u);
+    for (ui::Text* text : shown) {
+        auto* keyed = text->gameObject().GetComponent<LocalizationText>();
+        ASSERT_NE(keyed, nullptr) << "not keyed: " << text->text();
+        EXPECT_TRUE(texts_->HasKey(keyed->LocalizationKey)) << "no sheet has " << keyed->LocalizationKey;
+    }
+    texts_->SetCurrentLanguage("Spanish");
+    engine_->FindObjectOfType<ExploreHint>()->OpenPopup();
+    Seconds(0.4);
+    Shot("explore_hint");
+    int checked = 0;
+    for (ui::Text* text : shown) {
+        if (!text->gameObject().activeInHierarchy())
+            continue;
+        EXPECT_EQ(text->text(),
+                  texts_->Get(text->gameObject().GetComponent<LocalizationText>()->LocalizationKey));
+        ++checked;
+    }
+    EXPECT_GE(checked, 4) << "the title and the hint's words";
+    EXPECT_EQ(engine_->Find("Canvas/Title")->GetComponent<ui::Text>()->text(), "Cocina");
 }
 
 }  // namespace

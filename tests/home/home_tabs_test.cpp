@@ -3,6 +3,11 @@
 // restart), its rate and privacy buttons, and pages torn down mid-animation by a scene change.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,15 +16,22 @@
 #include "home/tabs/menu_tab.h"
 #include "platform/core/log.h"
 #include "platform/sdk/consent_service.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/canvas_group.h"
 #include "shell/popups/popup_base.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/background_music.h"
 #include "shell/sound/sound_fx_manager.h"
+#include "shell/widgets/localization_text.h"
 #include "tests/home/library_fixture.h"
+#include "tests/support/files.h"
 
 namespace el {
 namespace {
+
+float Distance(ui::Vector2 a, ui::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 class HomeTabs : public test::HomeTest {
 protected:
@@ -124,6 +136,44 @@ TEST_F(HomeTabs, EachTabOpensItsPageAndHidesTheOthersAtOnce) {
     library_->ClosePopup();
     Seconds(0.4);
     EXPECT_EQ(Selected(), "");
+}
+
+// The ticket counter goes to its shop place with the Shop and Explore tabs, stays wherever it is
+// for Settings and Library, and goes home when a page's close leaves no tab selected.
+TEST_F(HomeTabs, TheTicketCounterTakesItsShopPlaceWithTheShopAndExploreTabs) {
+    StartTabs();
+    GameObject& pill = Object("Canvas/TicketPill");
+    const ui::Vector2 home = Centre(pill);
+    const ui::Vector2 shopPlace = Centre(Object("Canvas/TicketShopPos"));
+    EXPECT_LT(Distance(home, Centre(Object("Canvas/TicketDefaultPos"))), 0.5f);
+    ASSERT_GT(Distance(home, shopPlace), 100) << "the two places differ";
+    struct Case {
+        const char* tab;  // "" : the open page's close button
+        bool atShop;
+    };
+    const Case cases[] = {{"Shop", true},      {"", false},        {"Explore", true}, {"", false},
+                          {"Explore", true},   {"Settings", true}, {"Library", true}, {"", false},
+                          {"Settings", false}, {"Shop", true},     {"", false}};
+    PopupBase* themes = Object("Canvas/ThemeList/Themes").GetComponent<PopupBase>();
+    ASSERT_NE(themes, nullptr);
+    PopupBase* pages[] = {settings_, library_, shop_, themes};
+    for (const Case& c : cases) {
+        if (std::string(c.tab).empty()) {
+            for (PopupBase* page : pages)
+                if (page->isOpening)
+                    page->ClosePopup();
+        } else {
+            Tap(Centre(Object(std::string("Canvas/Tabs/") + c.tab)));
+        }
+        Seconds(0.4);
+        EXPECT_LT(Distance(Centre(pill), c.atShop ? shopPlace : home), 0.5f) << c.tab << " -> " << c.atShop;
+        int open = 0;
+        for (const PopupBase* page : pages)
+            open += page->isOpening ? 1 : 0;
+        EXPECT_EQ(open, std::string(c.tab).empty() ? 0 : 1) << c.tab << ": one page at a time";
+    }
+    // Its number and its flash moved with it.
+    EXPECT_LT(Distance(Centre(Object("Canvas/TicketPill/Amount")), Centre(pill)), 150);
 }
 
 TEST_F(HomeTabs, APageResetMidAnimationOpensAgainOnItsNextTap) {
@@ -316,6 +366,84 @@ TEST_F(HomeTabs, ASceneChangeMidAnimationTouchesNothingDestroyed) {
     // The static rating event reaches only the live page.
     manager_->OnRated();
     Step();
+}
+
+// Every word the tab bar, its pages, the reward popup and the theme list show is keyed in the sheets
+// and follows the player's language, the reward's line included.
+TEST_F(HomeTabs, EveryWordOfTheTabsAndTheirPagesFollowsTheLanguage) {
+    Localization texts(test::SourceDir() / "assets" / "i18n", "English");
+    // The themes' titles, as the build writes them.
+    texts.AddSheet("explore", test::ReadFile(test::BinaryDir() / "assets/i18n/explore.json"));
+    StartTabs({.localization = &texts});
+    Tap(Centre(Object("Canvas/Tabs/Explore")));
+    Seconds(0.4);  // the theme list fills its rows when it opens
+    auto words = [&] {
+        std::vector<ui::Text*> found;
+        for (const char* root :
+             {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess", "Canvas/ThemeList"})
+            for (ui::Text* text : Object(root).GetComponentsInChildren<ui::Text>(true))
+                if (std::any_of(text->text().begin(), text->text().end(),
+                                [](unsigned char c) { return std::isalpha(c) != 0; }))
+                    found.push_back(text);
+        return found;
+    };
+    const std::vector<ui::Text*> shown = words();
+    ASSERT_GT(shown.size(), 20u);
+    for (ui::Text* text : shown) {
+        auto* keyed = text->gameObject().GetComponent<LocalizationText>();
+        ASSERT_NE(keyed, nullptr) << "not keyed: " << text->text();
+        EXPECT_TRUE(texts.HasKey(keyed->LocalizationKey)) << "no sheet has " << keyed->LocalizationKey;
+    }
+    // What a page shows follows the language from its opening on.
+    auto follows = [&](const char* where) {
+        for (ui::Text* text : shown) {
+            if (!text->gameObject().activeInHierarchy())
+                continue;
+            EXPECT_EQ(text->text(),
+                      texts.Get(text->gameObject().GetComponent<LocalizationText>()->LocalizationKey))
+                << texts.CurrentLanguage() << " on " << where;
+        }
+    };
+    for (const char* language : {"French", "Japanese", "English"}) {
+        texts.SetCurrentLanguage(language);
+        for (const char* tab : {"Settings", "Shop", "Explore"}) {
+            Tap(Centre(Object(std::string("Canvas/Tabs/") + tab)));
+            Seconds(0.4);
+            follows(tab);
+        }
+    }
+    EXPECT_EQ(Object("Canvas/Tabs/Explore/Label").GetComponent<ui::Text>()->text(), "Explore");
+
+    texts.SetCurrentLanguage("German");
+    Tap(Centre(Object("Canvas/Tabs/Shop")));
+    Seconds(0.4);
+    shop_->dailyItem->OnClaimFree();
+    Seconds(0.4);
+    PopupBuySuccess* reward = engine_->FindObjectOfType<PopupBuySuccess>();
+    EXPECT_EQ(reward->description->text(), "+1 Element");
+    follows("the reward");
+    reward->ClosePopup();
+    Seconds(0.4);
+    texts.SetCurrentLanguage("French");
+    shop_->dailyItem->OnClaimFree();  // the day's second claim is an ad's, paid at once here
+    EXPECT_EQ(reward->description->text(), "+1 élément");
+}
+
+// The home screen's newer words come in every language the game offers, none left empty.
+TEST(HomeTexts, TheExtraSheetHasEveryWordInEachLanguage) {
+    const auto sheet = nlohmann::json::parse(
+        test::ReadFile(test::SourceDir() / "assets/i18n/home_extra.json"), nullptr, false);
+    ASSERT_TRUE(sheet.is_object());
+    const std::vector<std::string> languages = {"English", "French",     "German",
+                                                "Spanish", "Portuguese", "Italian",
+                                                "Russian", "Japanese",   "ChineseSimplified"};
+    EXPECT_EQ(sheet["languages"].get<std::vector<std::string>>(), languages);
+    ASSERT_FALSE(sheet["terms"].empty());
+    for (const auto& [key, words] : sheet["terms"].items())
+        for (const std::string& language : languages) {
+            ASSERT_TRUE(words.contains(language)) << key << " lacks " << language;
+            EXPECT_FALSE(words[language].get<std::string>().empty()) << key << " in " << language;
+        }
 }
 
 }  // namespace

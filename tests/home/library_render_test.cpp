@@ -91,7 +91,8 @@ TEST(HomeRender, TheLibraryTheRecipePathAndTheDarkMode) {
                 first = row->libraryItems[0].get();
         ASSERT_NE(first, nullptr);
         const ui::Vector2 card = ui::RectOf(first->gameObject()).ScreenBounds().center();
-        EXPECT_GT(Luma(pixel(static_cast<int>(card.x), static_cast<int>(card.y) + 60)), 220) << "tile";
+        // Beside its picture, clear of the emoji and the name.
+        EXPECT_GT(Luma(pixel(static_cast<int>(card.x) - 100, static_cast<int>(card.y))), 220) << "tile";
 
         library->OnClickItem("Bk");
         engine.StepFrames(40);

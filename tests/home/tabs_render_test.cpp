@@ -20,6 +20,7 @@
 #include "shell/popups/popup_base.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/main_scene_rig.h"
 #include "tests/support/temp_folder.h"
@@ -44,7 +45,7 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
     for (const char* folder : {"explore", "ExploreData"})
         fs::copy(test::BinaryDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
     Log::SetConsoleEnabled(false);
-    auto backend = bk::Backend::CreateHeadless(1080, 1920, package);
+    auto backend = bk::testing::MakeHeadless(1080, 1920);  // a real window with EL_BACKEND_TEST_WINDOW=1
     ASSERT_NE(backend, nullptr);
     backend->renderer().SetKeepLastFrame(true);
     SaveStoreOptions storeOptions;

@@ -15,8 +15,8 @@ const char* kTexts =
     "desc: D | D | D | D | D | D\n";
 
 std::string List(const std::string& elements) {
-    return std::string("theme id=1 name=Tiny file=tiny icon=🔥 color=#FFD08A price=10\n") + kTexts +
-           "🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n" + elements;
+    return std::string("theme id=1 name=Tiny file=tiny icon=🔥 art=tiny_art color=#FFD08A price=10\n") +
+           kTexts + "🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n" + elements;
 }
 
 TEST(ThemeList, WritesEachElementsRecipeFirstThenTheExtras) {
@@ -41,6 +41,7 @@ TEST(ThemeList, WritesEachElementsRecipeFirstThenTheExtras) {
     EXPECT_EQ(catalogue["allThemeData"][0]["totalCount"], 7);
     EXPECT_EQ(catalogue["allThemeData"][0]["price"], 10);
     EXPECT_EQ(catalogue["allThemeData"][0]["fileName"], "tiny");
+    EXPECT_EQ(catalogue["allThemeData"][0]["thumbnail"], "themes/tiny_art");
     auto sheet = nlohmann::json::parse(SheetText(*themes));
     EXPECT_EQ(sheet["terms"]["Popup.ShopExplore.Title.Tiny"]["Italian"], "T");
 }
@@ -64,6 +65,7 @@ TEST(ThemeList, RefusesAListThatWouldNotPlay) {
          "theme id=1 name=Tiny file=tiny icon=🔥\ntitle: T | T | T | T | T\ndesc: D | D | D | D | D | D\n"
          "🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n☁ Steam = Fire + Water\n"},
         {"a file name with a folder", "theme id=1 name=Tiny file=../tiny icon=🔥\n"},
+        {"a picture name with a folder", "theme id=1 name=Tiny file=tiny icon=🔥 art=../tiny\n"},
         {"a colour that is no colour", "theme id=1 name=Tiny file=tiny icon=🔥 color=red\n"},
         {"two themes of one id",
          List("☁ Steam = Fire + Water\n") + "theme id=1 name=Other file=other icon=🔥\n" + kTexts +

@@ -141,7 +141,11 @@ std::optional<std::vector<ListedTheme>> ParseThemeList(std::string_view text, st
                     theme.file = value;
                 else if (key == "icon")
                     theme.icon = value;
-                else if (key == "color")
+                else if (key == "art") {
+                    if (!BareName(value))
+                        return fail("art is not a bare picture name: " + value);
+                    theme.art = value;
+                } else if (key == "color")
                     theme.color = value;
                 else if (key == "title")
                     theme.titleColor = value;
@@ -260,7 +264,7 @@ std::string CatalogueText(const std::vector<ListedTheme>& themes) {
                             {"themeName", t.name},
                             {"themeDescription", t.descriptions.empty() ? "" : t.descriptions[0]},
                             {"fileName", t.file},
-                            {"thumbnail", ""},
+                            {"thumbnail", t.art.empty() ? "" : kThemeArtFolder + t.art},
                             {"icon", t.icon},
                             {"themeColor", t.color},
                             {"titleColor", t.titleColor},

@@ -18,6 +18,9 @@ inline constexpr int kThemeLanguages = 6;  // English, French, German, Spanish, 
 inline constexpr const char* kThemeLanguageNames[kThemeLanguages] = {"English", "French",     "German",
                                                                      "Spanish", "Portuguese", "Italian"};
 
+// The catalogue's `thumbnail` names the picture under the package's art folder.
+inline constexpr const char* kThemeArtFolder = "themes/";
+
 struct ListedElement {
     std::string icon;
     std::string name;
@@ -31,6 +34,7 @@ struct ExtraRecipe {
 
 struct ListedTheme {
     std::string id, name, file, icon;
+    std::string art;  // the theme's picture: art/themes/<art>.svg in the package; none when empty
     std::string color = "#8AB4F8", titleColor = "#22304A", descColor = "#4A5670";
     int price = 0;
     int unlockCount = 0;
