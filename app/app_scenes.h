@@ -40,14 +40,13 @@ struct AppServices {
     std::filesystem::path dataDir;
     AnalyticsService* analytics = nullptr;
     AttributionService* attribution = nullptr;
-    NetworkReachability* reachability = nullptr;  // the analytics events' connection
+    NetworkReachability* reachability = nullptr;  // the overlay and the analytics events' connection
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
     HttpClient* http = nullptr;            // element pictures, the services' requests
-    NetworkReachability* reachability = nullptr;
     DeviceServices* device = nullptr;
     StoreReview* review = nullptr;
     LocalNotifications* notifications = nullptr;

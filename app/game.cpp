@@ -21,7 +21,6 @@
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/store_review.h"
 #include "platform/sdk/localization.h"
-#include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
@@ -87,7 +86,6 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     NetworkReachability reachability(settings);
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
-    NetworkReachability reachability(settings);
     DeviceServices device(settings);
     device.SetQuitHandler([&engine] { engine.RequestQuit(); });
     StoreReview review(timer, settings);
@@ -115,7 +113,6 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.haptics = &platform->haptics();
     services.art = &art;
     services.http = &http;
-    services.reachability = &reachability;
     services.device = &device;
     services.review = &review;
     services.notifications = &notifications;
