@@ -150,6 +150,13 @@ PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui:
 
 UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
                          ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot) {
+    return UiElementCard(parent, std::move(name), art, anchor, position, size, pivot,
+                         [](GameObject& object) -> UIElement& { return object.AddComponent<UIElement>(); });
+}
+
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot,
+                         const std::function<UIElement&(GameObject&)>& make) {
     ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, size, pivot);
     GameObject& object = box.gameObject();
     const ui::Sprite tile = art.Sized("tile", {128, 128});
@@ -171,7 +178,7 @@ UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::V
     nameText.SetResizeTextForBestFit(true);
     nameText.resizeTextMinSize = 14;
     nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
-    UIElement& element = object.AddComponent<UIElement>();
+    UIElement& element = make(object);
     element._nameText = nameText.SelfRef<ui::Text>();
     element._emojiField = emojiText.SelfRef<ui::Text>();
     element.frame = frameImage.SelfRef<ui::Image>();

@@ -2,6 +2,7 @@
 // Small builders for the canvas trees the game makes in code: canvases, boxes, images, labels,
 // buttons, a progress bar and the frame every popup shares (a dimmed backdrop, a panel with a header),
 // and the palette they are painted with.
+#include <functional>
 #include <string>
 
 #include "platform/ui/image.h"
@@ -104,5 +105,9 @@ PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui:
 // until the caller shows an element.
 UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
                          ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot = {0.5f, 1});
+// The same card with the element component `make` adds (a view built on UIElement).
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot,
+                         const std::function<UIElement&(GameObject&)>& make);
 
 }  // namespace el

@@ -132,13 +132,13 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
         const ui::Vector2 row = screenOf("Canvas/Settings/Canvas/Panel/Body/Sound");
         EXPECT_LT(Luma(pixel(row + ui::Vector2{-200, 50})), 90) << "a settings row in the dark";
 
-        // Until the theme shop: the Explore tab opens the list of themes.
+        // The Explore tab opens the theme shop.
         menu->settingPopup->SwapMode();
         engine.StepFrames(80);
         menu->OpenExplore();
         engine.StepFrames(40);
-        PopupBase* themes = engine.Find("Canvas/ThemeList/Themes")
-                                ? engine.Find("Canvas/ThemeList/Themes")->GetComponent<PopupBase>()
+        PopupBase* themes = engine.Find("Canvas/ExplorePages/ShopExploreNew")
+                                ? engine.Find("Canvas/ExplorePages/ShopExploreNew")->GetComponent<PopupBase>()
                                 : nullptr;
         ASSERT_NE(themes, nullptr);
         EXPECT_TRUE(themes->isOpening);
