@@ -207,24 +207,24 @@ ShopExploreItemNew& ThemeCard(GameObject& holder, std::size_t index, UiArt& art,
     description.resizeTextMaxSize = 28;
 
     // The theme's progress under the texts.
-    ui::RectTransform& track = UiNode(card, "Progress", {0, 0}, {1, 0}, {240, 40}, {-330, 76});
+    ui::RectTransform& track = UiNode(card, "Progress", {0, 0}, {1, 0}, {240, 40}, {-360, 76});
     UiPicture(track, art.Sliced("bar_track"), ArtOr(art.Sliced("bar_track"), palette::kField),
               {.type = ui::Image::Type::Sliced});
     ui::Image& fill = UiImage(UiFill(track.gameObject(), "Fill", 4), {}, kTick, ui::Image::Type::Filled);
     fill.raycastTarget = false;
     fill.fillMethod = ui::Image::FillMethod::Horizontal;
     fill.fillOrigin = ui::Image::Left;
-    ui::Text& count = UiText(UiNode(card, "Count", {1, 0}, {1, 0}, {-322, 30}, {-224, 86}), "0/0",
+    ui::Text& count = UiText(UiNode(card, "Count", {1, 0}, {1, 0}, {-352, 30}, {-250, 86}), "0/0",
                              {28, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
     ExploreProgressCounter& progress = card.AddComponent<ExploreProgressCounter>();
     progress._fillBar = fill.SelfRef<ui::Image>();
     progress._countText = count.SelfRef<ui::Text>();
 
     ShopExploreItemNew& item = card.AddComponent<ShopExploreItemNew>();
-    ui::Button& play = Pill(card, "Play", art, {1, 0}, {-22, 22}, {190, 84}, "button_green", "Play", texts,
+    ui::Button& play = Pill(card, "Play", art, {1, 0}, {-22, 22}, {220, 84}, "button_green", "Play", texts,
                             "Explore.Shop.Play", {}, 40);
-    ui::Button& lock = Pill(card, "Unlock", art, {1, 0}, {-22, 22}, {190, 84}, "button_orange", "Unlock",
-                            texts, "Explore.Shop.Unlock", "icon_lock", 32);
+    ui::Button& lock = Pill(card, "Unlock", art, {1, 0}, {-22, 22}, {220, 84}, "button_orange", "Unlock",
+                            texts, "Explore.Shop.Unlock", "icon_lock", 30);
     Bind(play, item, &ShopExploreItemNew::Play);
     Bind(lock, item, &ShopExploreItemNew::Unlock);
     item._frame = frame.SelfRef<ui::Image>();
@@ -433,6 +433,10 @@ ShopExplore& PagedShop(GameObject& layer, UiArt& art, Localization* texts,
         ui::RectTransform& page = ui::CreateUiObject(content.gameObject(), "Page" + std::to_string(i + 1));
         page.gameObject().AddComponent<ui::LayoutElement>().SetPreferredWidth(pageWidth);
         GameObject& p = page.gameObject();
+        // A white rim keeps the picture apart from the background in the same colour.
+        ui::RectTransform& rim = UiBox(p, "Rim", {0.5f, 1}, {0, -8}, {484, 484}, {0.5f, 1});
+        UiPicture(rim, art.Sized("mask_rounded", {484, 484}), Color::White(),
+                  {.type = ui::Image::Type::Sliced, .borderScale = 0.8f});
         Thumbnail thumb = ThemeThumbnail(p, art, {0.5f, 1}, {0, -20}, 460, {0.5f, 1});
         ui::RectTransform& require = UiBox(p, "Require", {0.5f, 0}, {0, 150}, {700, 200}, {0.5f, 0});
         UiPicture(require, art.Sized("panel", {96, 96}), palette::kField, {.type = ui::Image::Type::Sliced});
