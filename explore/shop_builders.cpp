@@ -30,7 +30,6 @@ using ui::Color;
 using ui::Vector2;
 
 constexpr Color kCardInk = Color::Hex(0x2B3150);
-constexpr Color kLockPlate = Color::Hex(0xFFB547);
 constexpr Color kTick = Color::Hex(0x34C46A);
 
 Color ArtOr(const ui::Sprite& sprite, Color plain) {
@@ -59,13 +58,6 @@ ui::Text* LabelOf(ui::Button& button) {
     return label ? label->GetComponent<ui::Text>() : nullptr;
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite, Vector2 anchor,
-                Vector2 position, float size, Color plain, Vector2 pivot = {0.5f, 0.5f}) {
-    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, pivot);
-    ui::Sprite s = art.Sized(sprite, {size, size});
-    return UiPicture(box, s, ArtOr(s, plain), {});
-}
-
 // A pill button with its label keyed, and an icon at its left when given.
 ui::Button& Pill(GameObject& parent, std::string name, UiArt& art, Vector2 anchor, Vector2 position,
                  Vector2 size, std::string_view face, std::string label, Localization* texts, std::string key,
@@ -77,8 +69,8 @@ ui::Button& Pill(GameObject& parent, std::string name, UiArt& art, Vector2 ancho
     if (!icon.empty()) {
         if (GameObject* text = box.gameObject().Find("Label"))
             ui::RectOf(*text).SetOffsetMin({size.y * 0.95f, 8});
-        Icon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 2}, size.y * 0.55f,
-             palette::kWhite);
+        UiIcon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 2}, size.y * 0.55f,
+               palette::kWhite);
     }
     return button;
 }
@@ -89,21 +81,6 @@ void Bind(ui::Button& button, T& target, void (T::*act)()) {
         if (T* t = ref.get())
             (t->*act)();
     });
-}
-
-// A round close button at the panel's top right corner.
-ui::Button& CloseCorner(ui::RectTransform& panel, UiArt& art, ui::Image** glyphOut = nullptr) {
-    ui::RectTransform& box = UiBox(panel.gameObject(), "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
-    ui::Image& plate = UiPicture(box, art.Sized("panel", {96, 96}), Color::White(),
-                                 {.type = ui::Image::Type::Sliced, .raycast = true});
-    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
-    button.targetGraphic = plate.SelfRef<ui::Graphic>();
-    ui::RectTransform& glyph = UiFill(box.gameObject(), "Icon", 22);
-    ui::Sprite s = art.Sized("icon_close", {64, 64});
-    ui::Image& image = UiPicture(glyph, s, ArtOr(s, palette::kMuted), {});
-    if (glyphOut)
-        *glyphOut = &image;
-    return button;
 }
 
 // The "warning" shake of a button that asks for more coins than the player has.
@@ -279,7 +256,7 @@ ExploreUnlockReward& MilestoneBar(GameObject& body, UiArt& art, const ExploreSho
             UiPicture(itemBox, art.Sized("mask_circle", {108, 108}), Color::White(), {.raycast = true});
         ui::Button& button = item.AddComponent<ui::Button>();
         button.targetGraphic = plate.SelfRef<ui::Graphic>();
-        ui::Image& icon = Icon(item, "Reward", art, m.icon, {0.5f, 0.5f}, {0, 0}, 70, m.plain);
+        ui::Image& icon = UiIcon(item, "Reward", art, m.icon, {0.5f, 0.5f}, {0, 0}, 70, m.plain);
         ui::Text& count =
             UiText(UiBox(item, "Count", {0.5f, 0}, {0, -30}, {100, 40}), std::to_string(m.count),
                    {30, palette::kInk, ui::TextAnchor::MiddleCenter, true});
@@ -306,7 +283,7 @@ PopupBuyExploreTheme& BuyPopup(GameObject& layer, UiArt& art, Localization* text
     PopupBuyExploreTheme& buy =
         Page<PopupBuyExploreTheme>(layer, "BuyExploreTheme", art, {840, 1060}, "", texts, "", f);
     ui::Image* closeGlyph = nullptr;
-    ui::Button& close = CloseCorner(*f.panel, art, &closeGlyph);
+    ui::Button& close = UiCloseCorner(*f.panel, art, &closeGlyph);
     Bind(close, static_cast<PopupBase&>(buy), &PopupBase::ClosePopup);
     GameObject& body = f.body->gameObject();
     ui::RectTransform& frameBox = UiBox(body, "Frame", {0.5f, 1}, {0, -6}, {340, 340}, {0.5f, 1});
@@ -341,7 +318,7 @@ ExplorePopup& CardDraw(GameObject& layer, UiArt& art, Localization* texts, GameC
     PopupFrame f;
     ExplorePopup& draw = Page<ExplorePopup>(layer, "ExploreCardDraw", art, {960, 1560}, "Card draw", texts,
                                             "Explore.Draw.Title", f);
-    ui::Button& close = CloseCorner(*f.panel, art);
+    ui::Button& close = UiCloseCorner(*f.panel, art);
     Bind(close, draw, &ExplorePopup::OnClickX);
     GameObject& body = f.body->gameObject();
     ui::Text& intro =
@@ -402,7 +379,7 @@ ShopExplore& PagedShop(GameObject& layer, UiArt& art, Localization* texts,
     PopupFrame f;
     ShopExplore& shop =
         Page<ShopExplore>(layer, "ShopExplore", art, {960, 1600}, "Explore", texts, "Explore.Shop.Title", f);
-    ui::Button& close = CloseCorner(*f.panel, art);
+    ui::Button& close = UiCloseCorner(*f.panel, art);
     Bind(close, shop, &ShopExplore::OnBtnXClick);
     GameObject& body = f.body->gameObject();
     ui::RectTransform& backdrop = UiFill(body, "ThemeBackground");
@@ -440,8 +417,8 @@ ShopExplore& PagedShop(GameObject& layer, UiArt& art, Localization* texts,
         Thumbnail thumb = ThemeThumbnail(p, art, {0.5f, 1}, {0, -20}, 460, {0.5f, 1});
         ui::RectTransform& require = UiBox(p, "Require", {0.5f, 0}, {0, 150}, {700, 200}, {0.5f, 0});
         UiPicture(require, art.Sized("panel", {96, 96}), palette::kField, {.type = ui::Image::Type::Sliced});
-        Icon(require.gameObject(), "Lock", art, "icon_lock", {0.5f, 1}, {0, -20}, 70, palette::kMuted,
-             {0.5f, 1});
+        UiIcon(require.gameObject(), "Lock", art, "icon_lock", {0.5f, 1}, {0, -20}, 70, palette::kMuted,
+               {0.5f, 1});
         ui::Text& requireText =
             UiText(UiNode(require.gameObject(), "Text", {0, 0}, {1, 1}, {20, 10}, {-20, -96}), "",
                    {34, palette::kInk, ui::TextAnchor::MiddleCenter, true});
@@ -503,7 +480,7 @@ ExploreShops BuildExploreShops(GameObject& canvas, const ExploreShopInputs& in) 
     PopupFrame f;
     ShopExploreNew& shop = Page<ShopExploreNew>(layer, "ShopExploreNew", art, {960, 1680}, "Explore", texts,
                                                 "Explore.Shop.Title", f);
-    ui::Button& close = CloseCorner(*f.panel, art);
+    ui::Button& close = UiCloseCorner(*f.panel, art);
     Bind(close, shop, &ShopExploreNew::OnBtnXClick);
     GameObject& body = f.body->gameObject();
     ExploreUnlockReward& milestones =

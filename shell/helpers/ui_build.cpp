@@ -97,6 +97,26 @@ ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view sprite
     return button;
 }
 
+ui::Image& UiIcon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite,
+                  ui::Vector2 anchor, ui::Vector2 position, float size, ui::Color plain, ui::Vector2 pivot) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, pivot);
+    ui::Sprite s = art.Sized(sprite, {size, size});
+    return UiPicture(box, s, s.valid() ? ui::Color::White() : plain, {});
+}
+
+ui::Button& UiCloseCorner(ui::RectTransform& panel, UiArt& art, ui::Image** glyph) {
+    ui::RectTransform& box = UiBox(panel.gameObject(), "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
+    ui::Image& plate = UiPicture(box, art.Sized("panel", {96, 96}), ui::Color::White(),
+                                 {.type = ui::Image::Type::Sliced, .raycast = true});
+    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
+    button.targetGraphic = plate.SelfRef<ui::Graphic>();
+    ui::Image& cross =
+        UiIcon(box.gameObject(), "Icon", art, "icon_close", {0.5f, 0.5f}, {0, 0}, 52, palette::kMuted);
+    if (glyph)
+        *glyph = &cross;
+    return button;
+}
+
 ui::Slider& UiProgressBar(ui::RectTransform& box, UiArt& art) {
     auto& track = UiImage(box, art.Sliced("bar_track", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
     track.raycastTarget = false;

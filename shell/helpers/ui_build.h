@@ -77,6 +77,13 @@ struct LabelStyle {
 };
 ui::Text& UiText(ui::RectTransform& box, std::string text, const LabelStyle& style);
 
+// A square picture of `size` canvas units; without art a plain square of `plain`.
+ui::Image& UiIcon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite,
+                  ui::Vector2 anchor, ui::Vector2 position, float size, ui::Color plain,
+                  ui::Vector2 pivot = {0.5f, 0.5f});
+// A round close button at a panel's top right corner; `glyph` (when given) gets its cross.
+ui::Button& UiCloseCorner(ui::RectTransform& panel, UiArt& art, ui::Image** glyph = nullptr);
+
 // A sliced pill button ("button_green", "button_gray", ...) with a centred bold label.
 ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view spriteName, std::string label,
                      int labelSize = 48);
