@@ -578,26 +578,22 @@ void ExplorePopup::UpdateListNotOwned() {
 }
 
 void ExplorePopup::RequestNewList() {
-    _listKey = DrawKeys(_maxItem);
-    GameManager* game = GameManager::Instance();
-    // A new list must hold something the player lacks, or there is nothing to draw.
-    const bool lacking = std::any_of(_listKey.begin(), _listKey.end(), [game](const std::string& key) {
-        return !(game && game->userData.HasElement(key));
-    });
-    if (!lacking) {
+    // A new list holds only elements the player lacks (DrawKeys); an empty one leaves the old list be.
+    std::vector<std::string> fresh = DrawKeys(_maxItem);
+    if (fresh.empty()) {
         _listItemNotOwned.clear();
         return;
     }
+    _listKey = std::move(fresh);
     Save();
-    if (_listItem.size() != _listKey.size()) {
-        Init();
-        return UpdateListNotOwned();
-    }
+    if (_listItem.size() != _listKey.size())
+        Init();  // the grid again from the saved list
     for (std::size_t i = 0; i < _listItem.size(); ++i)
         if (ExploreElementItem* item = _listItem[i].get()) {
             ShowKey(*item, _listKey[i]);
             item->SetLock();
         }
+    // Every card of a new list is face down.
     _listItemNotOwned = _listItem;
 }
 

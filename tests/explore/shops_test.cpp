@@ -507,10 +507,11 @@ TEST_F(ExploreShops, TheCardDrawChargesOnlyForADraw) {
 
     // Every element owned: the draw is refused before anything is charged or asked for.
     ads_->answer = test::RecordingAds::Answer::Pay;
-    while (NotOwnedMain() > 0) {
+    for (int draws = 0; NotOwnedMain() > 0 && draws < 30; ++draws) {
         Press(std::string(kDraw) + "DrawAds");
         Step(2);
     }
+    ASSERT_EQ(NotOwnedMain(), 0);
     manager_->AddCoin(1000, true);
     const std::size_t asked = ads_->rewarded.size();
     draw_->UnlockWithMoney();
@@ -518,6 +519,9 @@ TEST_F(ExploreShops, TheCardDrawChargesOnlyForADraw) {
     Step(2);
     EXPECT_EQ(Coins(), 1500);
     EXPECT_EQ(ads_->rewarded.size(), asked);
+    EXPECT_EQ(draw_->keys(), store_->Load<std::vector<std::string>>(ExplorePopup::kProgressKey, {}))
+        << "the last list stays shown and saved";
+    EXPECT_FALSE(draw_->keys().empty());
 }
 
 // A saved list naming elements the index lacks (a data update) is mended: the unknown keys are
@@ -546,6 +550,44 @@ TEST_F(ExploreShops, ACardWithNoTotalShowsAnEmptyFill) {
     EXPECT_FALSE(std::isnan(fill->fillAmount));
     EXPECT_FLOAT_EQ(fill->fillAmount, 0);
     EXPECT_EQ(Text(Card(1) + "Count"), "4/0");
+}
+
+}  // namespace
+}  // namespace el
+
+namespace el {
+namespace {
+
+// A list used up is replaced at the start of the next draw, which picks among the new cards; the pick
+// is the board's uniform draw over the cards still face down.
+TEST_F(ExploreShops, AUsedUpListIsReplacedByTheNextDraw) {
+    StartShops({.v3 = false, .paged = false});
+    store_->Save<std::vector<std::string>>(ExplorePopup::kProgressKey, {});
+    draw_->_maxItem = 3;
+    draw_->Init();
+    TapAt("Canvas/Tabs/Explore");
+    const std::vector<std::string> first = draw_->keys();
+    ASSERT_EQ(first.size(), 3u);
+    std::vector<int> asked;
+    board_->randomRange = [&asked](int lo, int hi) {
+        asked.push_back(hi - lo);
+        return hi - 1;  // the last card still face down
+    };
+    for (int i = 0; i < 3; ++i) {
+        Press(std::string(kDraw) + "DrawAds");
+        Step(2);
+        EXPECT_EQ(draw_->currentItem()->Key(), first[2 - i]) << i;
+    }
+    EXPECT_EQ(asked, (std::vector<int>{3, 2})) << "one card left needs no draw";
+    Press(std::string(kDraw) + "DrawAds");
+    Step(2);
+    const std::vector<std::string> second = draw_->keys();
+    ASSERT_EQ(second.size(), 3u);
+    for (const std::string& key : first)
+        EXPECT_EQ(std::count(second.begin(), second.end(), key), 0) << key << " is owned now";
+    EXPECT_EQ(draw_->currentItem()->Key(), second[2]);
+    EXPECT_TRUE(manager_->userData.HasElement(second[2]));
+    EXPECT_EQ(store_->Load<std::vector<std::string>>(ExplorePopup::kProgressKey, {}), second);
 }
 
 }  // namespace
