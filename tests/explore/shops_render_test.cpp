@@ -7,22 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_host.h"
-#include "app/app_scenes.h"
 #include "explore/explore_shops.h"
 #include "home/shop/shop_daily.h"
 #include "home/tabs/menu_tab.h"
 #include "platform/backend/backend.h"
-#include "platform/core/log.h"
 #include "platform/store/save_store.h"
-#include "platform/ui/backend_bridge.h"
-#include "shell/helpers/ui_art.h"
 #include "shell/remote/remote_config_control.h"
-#include "shell/state/game_tool.h"
-#include "tests/crafting/data/fixture_archive.h"
-#include "tests/support/files.h"
-#include "tests/support/main_scene_rig.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/main_render_rig.h"
 
 namespace el {
 namespace {
@@ -37,73 +28,36 @@ int Spread(bk::Rgba8 c) {
 }
 
 TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
-    test::TempFolder root;
-    const fs::path package = root / "package";
-    fs::create_directories(package / "data");
-    test::WriteFixtureArchive(package / "data/data.7z");
-    for (const char* folder : {"art", "config"})
-        fs::copy(test::SourceDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
-    for (const char* folder : {"explore", "ExploreData"})
-        fs::copy(test::BinaryDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
-    Log::SetConsoleEnabled(false);
-    auto backend = bk::Backend::CreateHeadless(1080, 1920, package);
-    ASSERT_NE(backend, nullptr);
-    backend->renderer().SetKeepLastFrame(true);
-    SaveStoreOptions storeOptions;
-    storeOptions.backgroundCheckpoint = false;
-    SaveStore store(root / "save.db", storeOptions);
     UserData record;
     record.currentCoin = 1800;
     record.unlockedExploreDatas = {UserData::UnlockedExploreData("1"), UserData::UnlockedExploreData("3")};
     record.unlockedExploreDatas[0].unlockedElements.push_back("E");
-    GameTool::SaveUserData(store, record);
-    store.Save<bool>("FirstTutorial", false);
-    UiArt art(&backend->textures());
-    AppServices services;
-    services.art = &art;
-    services.packageDir = package;
+    test::MainRenderRig r(record, [](SaveStore& store) { store.Save<bool>("FirstTutorial", false); });
     const fs::path out = test::OutputDir("explore");
     {
-        Engine engine(EngineOptions{2, 60});
-        engine.AddSystem(std::make_shared<AppFrameSystem>(*backend));
-        ui::UiSystem& ui = ui::UiSystem::Install(engine);
-        ui::ConnectBackend(ui, *backend, {.pollInput = false});
-        test::MainSceneRigOptions options;
-        options.packageDir = package;
-        options.dataDir = root / "data";
-        options.unpackThreads = 2;
-        options.remoteTable = RemoteVariableInfoSO::Load(package / RemoteVariableInfoSO::kPackagePath);
-        options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
-        test::MainSceneRig rig(engine, store, std::move(options));
-        ASSERT_TRUE(rig.StepUntilChunksSettled());
-        rig.OpenMain([&] { engine.StepFrames(10); });
+        ASSERT_TRUE(r.OpenMain());
+        Engine& engine = r.engine();
+        SaveStore& store = r.store();
+        bk::Backend* backend = &r.backend();
         auto* menu = engine.FindObjectOfType<MenuTab>();
         auto* shop = engine.FindObjectOfType<ShopExploreNew>();
         auto* draw = engine.FindObjectOfType<ExplorePopup>();
         auto* paged = engine.FindObjectOfType<ShopExplore>();
         ASSERT_TRUE(menu && shop && draw && paged);
-        auto pixel = [&](ui::Vector2 screen) {
-            return backend->renderer()
-                .ReadPixels({static_cast<int>(screen.x), static_cast<int>(1920 - screen.y), 1, 1})
-                .At(0, 0);
-        };
-        auto screenOf = [&](const char* path) {
-            GameObject* object = engine.Find(path);
-            EXPECT_NE(object, nullptr) << path;
-            return object ? ui::RectOf(*object).ScreenBounds().center() : ui::Vector2{};
-        };
+        auto pixel = [&](ui::Vector2 screen) { return r.Pixel(screen); };
+        auto screenOf = [&](const std::string& path) { return r.ScreenOf(path); };
 
         menu->OpenExplore();
         engine.StepFrames(60);
         ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "theme_shop.png"));
         const char* body = "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/";
-        const ui::Vector2 thumb = screenOf((std::string(body) + "Themes/Content/Card2/Thumbnail").c_str());
+        const ui::Vector2 thumb = screenOf(std::string(body) + "Themes/Content/Card2/Thumbnail");
         const bk::Rgba8 ocean = pixel(thumb + ui::Vector2{0, 70});
         EXPECT_GT(ocean.b, ocean.r + 60) << "Ocean's thumbnail in its blue";
-        const ui::Vector2 play = screenOf((std::string(body) + "Themes/Content/Card1/Play").c_str());
+        const ui::Vector2 play = screenOf(std::string(body) + "Themes/Content/Card1/Play");
         const bk::Rgba8 green = pixel(play + ui::Vector2{-70, 0});
         EXPECT_GT(green.g, green.r + 40) << "the owned theme's play button";
-        const ui::Vector2 milestone = screenOf((std::string(body) + "Milestones/Milestone1").c_str());
+        const ui::Vector2 milestone = screenOf(std::string(body) + "Milestones/Milestone1");
         EXPECT_GT(Luma(pixel(milestone + ui::Vector2{0, 60})), 150) << "the claimable milestone's shine";
 
         shop->BuyExploreTheme(*shop->_themesData.GetThemeData("4"));
@@ -160,9 +114,7 @@ TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
             screenOf("Canvas/ExplorePages/ShopExplore/Canvas/Panel/Body/Pages/Content/Page3/Thumbnail");
         const bk::Rgba8 g = pixel(garden + ui::Vector2{0, 200});
         EXPECT_GT(g.g, g.b + 30) << "an owned theme in its colours";
-        ui::DisconnectBackend(ui);
     }
-    Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
