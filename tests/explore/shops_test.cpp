@@ -592,3 +592,25 @@ TEST_F(ExploreShops, AUsedUpListIsReplacedByTheNextDraw) {
 
 }  // namespace
 }  // namespace el
+
+namespace el {
+namespace {
+
+// A change to the record that raises no event (a theme's element count) shows when the shop opens.
+TEST_F(ExploreShops, TheThemeShopRefreshesWhenItOpens) {
+    StartShops({.themes = {"1"}});
+    TapAt("Canvas/Tabs/Explore");
+    EXPECT_EQ(Text(Card(1) + "Count"), "4/12");
+    shop_->ClosePopup();
+    Seconds(0.4);
+    manager_->AddExploreElement("1", "E");
+    manager_->userData.unlockedExploreDatas.emplace_back("2");  // as a save written elsewhere
+    EXPECT_EQ(Text(Card(1) + "Count"), "4/12");
+    TapAt("Canvas/Tabs/Explore");
+    EXPECT_EQ(Text(Card(1) + "Count"), "5/12");
+    EXPECT_TRUE(Shown(Card(2) + "Play"));
+    EXPECT_EQ(Text(std::string(kShop) + "Milestones/Total"), "2");
+}
+
+}  // namespace
+}  // namespace el
