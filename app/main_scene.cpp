@@ -1,19 +1,23 @@
 // The scenes "Main" (the board and the owned-element list from the crafting core; around them the home
 // screen: the coin and ticket counters and the tab bar in the header, missions and offers, the board's
 // wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
-// tutorial; a plain list of the themes until the theme shop) and "Explore" (an explore game).
+// tutorial; the explore pages: theme shop, card draw and paged theme shop) and "Explore" (an explore game).
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
 #include "crafting/list/list_builders.h"
 #include "crafting/list/main_gui.h"
+#include "explore/data_containter.h"
 #include "explore/explore_builders.h"
+#include "explore/explore_shops.h"
+#include "explore/shop_builders.h"
 #include "home/board_wipe_builders.h"
 #include "home/dark_mode_controller.h"
 #include "home/home_builders.h"
 #include "home/library_builders.h"
 #include "home/library_popup.h"
 #include "home/recipe_path_popup.h"
+#include "home/shop/shop_daily.h"
 #include "home/sort_menu_builders.h"
 #include "home/sort_menu_popup.h"
 #include "home/tabs/menu_tab.h"
@@ -148,6 +152,39 @@ HomeTabs BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransfor
     return BuildHomeTabs(scene, tabsInput, art);
 }
 
+// The tab bar's explore pages, the board's button and the way back from an explore game.
+void WireExplorePages(MenuTab& menu, const ExploreShops& shops) {
+    menu.explorePopup = shops.cardDraw->SelfRef<PopupBase>();
+    menu.shopExplorePopup = shops.pagedShop->SelfRef<PopupBase>();
+    menu.shopExploreNewPopup = shops.themeShop->SelfRef<PopupBase>();
+    Ref<MenuTab> menuRef = menu.SelfRef<MenuTab>();
+    shops.exploreButton->onClick.Add([menuRef] {
+        if (MenuTab* m = menuRef.get())
+            m->OpenExplore();
+    });
+    for (PopupBase* page : {static_cast<PopupBase*>(shops.cardDraw), static_cast<PopupBase*>(shops.pagedShop),
+                            static_cast<PopupBase*>(shops.themeShop)})
+        page->OnClosePopup.Add(menu.shared_from_this(), [menuRef] {
+            if (MenuTab* m = menuRef.get())
+                m->SetDefault();
+        });
+    menu.takeReturnFromExplore = [] {
+        DataContainter* container = DataContainter::Instance();
+        if (!container || !container->isPlayedExplore)
+            return false;
+        container->isPlayedExplore = false;
+        return true;
+    };
+    menu.afterReturnFromExplore = [paged = shops.pagedShop->SelfRef<ShopExplore>()] {
+        DataContainter* container = DataContainter::Instance();
+        if (!container)
+            return;
+        if (ShopExplore* shop = paged.get())
+            shop->SetStartPageOpen(container->currentThemeID, container->isModeCompleted);
+        container->isModeCompleted = false;
+    };
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, AppServices& services) {
@@ -173,29 +210,28 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     HomeScreen home = BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
     HomeTabs tabs =
         BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services, home.tickets);
-    // Until the theme shop: a plain list of the themes opens explore mode, from the board's button and
-    // from the Explore tab.
-    PopupBase& themes =
-        BuildThemeListEntry(canvas, {services.art, services.packageDir, services.localization});
-    // The board's button under the popups, the list under the tab bar as the other pages are.
-    auto placeBefore = [&canvas](const char* name, const char* above) {
-        GameObject* object = canvas.Find(name);
-        if (GameObject* next = canvas.Find(above); object && next)
-            object->SetSiblingIndex(next->GetSiblingIndex());
-    };
-    placeBefore("ExploreButton", "Popups");
-    placeBefore("ThemeList", "Tabs");
-    tabs.menu->openExploreScene = [themes = themes.SelfRef<PopupBase>()] {
-        if (PopupBase* list = themes.get(); list && !list->isOpening)
-            list->OpenPopup();
-    };
-    // In the card draw's place too, so the other tabs reset it; its close leaves no tab selected.
-    tabs.menu->explorePopup = themes.SelfRef<PopupBase>();
-    themes.OnClosePopup.Add(tabs.menu->shared_from_this(), [menu = tabs.menu->SelfRef<MenuTab>()] {
-        if (MenuTab* m = menu.get())
-            m->SetDefault();
-    });
-
+    // The explore pages: the Explore tab and the board's button open the one remote configuration
+    // picks; coming back from an explore game opens it again.
+    Ref<PopupBuySuccess> reward =
+        tabs.reward ? tabs.reward->SelfRef<PopupBuySuccess>() : Ref<PopupBuySuccess>();
+    ExploreShops shops =
+        BuildExploreShops(canvas, {services.art, services.packageDir, services.localization, &controller,
+                                   [reward](const ui::Sprite& picture, std::string text) {
+                                       if (PopupBuySuccess* popup = reward.get())
+                                           popup->Notify(picture, std::move(text));
+                                   }});
+    WireExplorePages(*tabs.menu, shops);
+    // Under the tab bar like the other pages; the reward notice over them all.
+    if (GameObject* bar = canvas.Find("Tabs")) {
+        const int at = bar->GetSiblingIndex();
+        shops.layer->SetSiblingIndex(at);
+        shops.exploreButton->gameObject().SetSiblingIndex(at);
+    }
+    if (tabs.reward != nullptr) {
+        tabs.reward->gameObject().SetAsLastSibling();
+        if (GameObject* hand = canvas.Find("TutorialHand"))
+            hand->SetAsLastSibling();
+    }
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);

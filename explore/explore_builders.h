@@ -21,16 +21,3 @@ struct ExploreSceneInputs {
 ExploreController& BuildExploreGame(Scene& scene, const ExploreSceneInputs& inputs);
 
 }  // namespace el
-
-namespace el {
-
-class GameObject;
-class PopupBase;
-
-// Until the theme shop lands: a button "Explore" at the top left of the board of "Main" that opens a
-// plain list of the catalogue's themes, each row with its icon, title and progress; a tap on a row
-// plays that theme.
-// Returns the list's popup, so the home screen's Explore tab can open it too.
-PopupBase& BuildThemeListEntry(GameObject& canvas, const ExploreSceneInputs& inputs);
-
-}  // namespace el

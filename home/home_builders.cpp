@@ -44,13 +44,6 @@ ui::Text& Label(GameObject& parent, std::string name, float y, Vector2 size, std
     return UiText(box, std::move(text), {fontSize, color, ui::TextAnchor::MiddleCenter, bold});
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite, Vector2 anchor,
-                Vector2 position, float size, ui::Color plain, Vector2 pivot = {0.5f, 0.5f}) {
-    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, pivot);
-    ui::Sprite s = art.Sized(sprite, {size, size});
-    return UiPicture(box, s, ArtOr(s, plain), {});
-}
-
 // A pill button; with `icon` the icon sits at its left and the label beside it.
 ui::Button& Button(GameObject& parent, std::string name, UiArt& art, float y, Vector2 size,
                    std::string_view sprite, std::string label, std::string_view icon = {},
@@ -67,8 +60,8 @@ ui::Button& Button(GameObject& parent, std::string name, UiArt& art, float y, Ve
     if (!icon.empty()) {
         if (GameObject* face = box.gameObject().Find("Label"))
             ui::RectOf(*face).SetOffsetMin({size.y * 0.9f, 10});
-        Icon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 4}, size.y * 0.52f,
-             palette::kWhite);
+        UiIcon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 4}, size.y * 0.52f,
+               palette::kWhite);
     }
     return button;
 }
@@ -80,7 +73,8 @@ ui::Text& AmountRow(GameObject& parent, std::string name, UiArt& art, float y, s
     row.gameObject().AddComponent<ui::Image>().SetColor(palette::kField);
     ui::RectTransform& left = UiNode(row.gameObject(), "Label", {0, 0}, {0.6f, 1}, {32, 0}, {0, 0});
     UiText(left, std::move(label), {40, palette::kSoftInk, ui::TextAnchor::MiddleLeft, true});
-    ui::Image& picture = Icon(row.gameObject(), "Icon", art, icon, {1, 0.5f}, {-32, 0}, 64, plain, {1, 0.5f});
+    ui::Image& picture =
+        UiIcon(row.gameObject(), "Icon", art, icon, {1, 0.5f}, {-32, 0}, 64, plain, {1, 0.5f});
     if (iconOut)
         *iconOut = &ui::RectOf(picture.gameObject());
     ui::RectTransform& amount = UiNode(row.gameObject(), "Amount", {0.45f, 0}, {1, 1}, {0, 0}, {-108, 0});
@@ -136,7 +130,8 @@ CounterParts CounterPill(GameObject& canvas, std::string name, UiArt& art, float
     UiPicture(pill, art.Sized("panel", {96, 96}), ui::Color::White(),
               {.type = ui::Image::Type::Sliced, .raycast = true});
     parts.pill = &pill;
-    ui::Image& picture = Icon(pill.gameObject(), "Icon", art, icon, {0, 0.5f}, {16, 0}, 68, plain, {0, 0.5f});
+    ui::Image& picture =
+        UiIcon(pill.gameObject(), "Icon", art, icon, {0, 0.5f}, {16, 0}, 68, plain, {0, 0.5f});
     parts.icon = &ui::RectOf(picture.gameObject());
     ui::RectTransform& amount = UiNode(pill.gameObject(), "Amount", {0, 0}, {1, 1}, {94, 6}, {-16, -6});
     ui::Text& text = UiText(amount, "0", {46, palette::kBoardInk, ui::TextAnchor::MiddleLeft, true});
@@ -192,9 +187,9 @@ MissionBar BuildMissionBar(GameObject& board, UiArt& art) {
     ui::Image& image = UiImage(hint, face, ArtOr(face, palette::kCoin), ui::Image::Type::Sliced);
     bar.hint = &hint.gameObject().AddComponent<ui::Button>();
     bar.hint->targetGraphic = image.SelfRef<ui::Graphic>();
-    Icon(hint.gameObject(), "Icon", art, "icon_hint", {0.5f, 0.5f}, {0, 4}, 66, palette::kWhite);
+    UiIcon(hint.gameObject(), "Icon", art, "icon_hint", {0.5f, 0.5f}, {0, 4}, 66, palette::kWhite);
     ui::Image& badge =
-        Icon(hint.gameObject(), "Locked", art, "icon_video", {1, 1}, {10, 10}, 44, kAlert, {1, 1});
+        UiIcon(hint.gameObject(), "Locked", art, "icon_video", {1, 1}, {10, 10}, 44, kAlert, {1, 1});
     bar.lockedBadge = &badge.gameObject();
     return bar;
 }
@@ -266,7 +261,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
         UiImage(hintBox, hintFace, ArtOr(hintFace, palette::kInk), ui::Image::Type::Sliced);
     ui::Button& hintButton = hintBox.gameObject().AddComponent<ui::Button>();
     hintButton.targetGraphic = hintImage.SelfRef<ui::Graphic>();
-    Icon(hintBox.gameObject(), "Icon", art, "icon_hint", {0.5f, 0.5f}, {0, 4}, 76, palette::kWhite);
+    UiIcon(hintBox.gameObject(), "Icon", art, "icon_hint", {0.5f, 0.5f}, {0, 4}, 76, palette::kWhite);
     home.gameplayHintButton = &hintButton;
     ui::RectTransform& bubble = UiBox(*boardArea, "HintAlert", {1, 0}, {-176, 44}, {400, 100}, {1, 0});
     UiPicture(bubble, art.Sized("panel", {96, 96}), ui::Color::White(), {.type = ui::Image::Type::Sliced});
@@ -338,8 +333,8 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
         ui::Text* text = face->GetComponent<ui::Text>();
         text->SetText("0");
         complete._multipleText = text->SelfRef<ui::Text>();
-        Icon(claim.gameObject(), "Coin", art, "icon_coin", {1, 0.5f}, {-44, 4}, 70, palette::kCoin,
-             {1, 0.5f});
+        UiIcon(claim.gameObject(), "Coin", art, "icon_coin", {1, 0.5f}, {-44, 4}, 70, palette::kCoin,
+               {1, 0.5f});
     }
     ui::Button& noThanks =
         keyButton(Button(cb, "Skip", art, 702, {600, 110}, "button_gray", "Just the coins", {}, 44),
@@ -445,7 +440,7 @@ HomeScreen BuildHomeScreen(Scene& scene, GameObject& canvas, GameController& boa
         Popup<PopupGet5Element>(layer, "Get5Element", art, {860, 920}, "5 new elements!", f);
     key(*f.title, "Home.Get5.Title");
     GameObject& g5 = *f.panel->gameObject().Find("Body");
-    Icon(g5, "Gift", art, "icon_gift", {0.5f, 1}, {0, 0}, 220, palette::kCoin, {0.5f, 1});
+    UiIcon(g5, "Gift", art, "icon_gift", {0.5f, 1}, {0, 0}, 220, palette::kCoin, {0.5f, 1});
     key(Label(g5, "Intro", 236, {740, 120}, "Nothing new for a while? Take five new elements to play with.",
               40),
         "Home.Get5.Intro");

@@ -196,6 +196,8 @@ void MenuTab::Awake() {
         if (TabBarButton* explore = _exploreBtn.get())
             explore->SetStatus(true, true);
         ExploreRemoteControl();
+        if (afterReturnFromExplore)
+            afterReturnFromExplore();
     }
 }
 

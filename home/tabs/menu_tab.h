@@ -117,6 +117,9 @@ public:
     std::function<void()> openExploreScene;
     // True once when the player has just come back from an explore game.
     std::function<bool()> takeReturnFromExplore;
+    // Runs after that return opened the explore page: the paged theme shop turns to the theme just
+    // played (one page further when it was completed).
+    std::function<void()> afterReturnFromExplore;
 
     void OpenSetting();
     void OpenLibrary();

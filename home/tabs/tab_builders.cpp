@@ -51,13 +51,6 @@ Color ArtOr(const ui::Sprite& sprite, Color plain) {
     return sprite.valid() ? Color::White() : plain;
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite, Vector2 anchor,
-                Vector2 position, float size, Color plain, Vector2 pivot = {0.5f, 0.5f}) {
-    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, pivot);
-    ui::Sprite s = art.Sized(sprite, {size, size});
-    return UiPicture(box, s, ArtOr(s, plain), {});
-}
-
 ui::Button& Pill(GameObject& parent, std::string name, UiArt& art, float y, Vector2 size,
                  std::string_view face, std::string label, std::string_view icon = {}, int fontSize = 46) {
     ui::RectTransform& box = UiBox(parent, std::move(name), {0.5f, 1}, {0, -y}, size, {0.5f, 1});
@@ -65,22 +58,9 @@ ui::Button& Pill(GameObject& parent, std::string name, UiArt& art, float y, Vect
     if (!icon.empty()) {
         if (GameObject* text = box.gameObject().Find("Label"))
             ui::RectOf(*text).SetOffsetMin({size.y * 0.9f, 10});
-        Icon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 4}, size.y * 0.52f,
-             palette::kWhite);
+        UiIcon(box.gameObject(), "Icon", art, icon, {0, 0.5f}, {size.y * 0.55f, 4}, size.y * 0.52f,
+               palette::kWhite);
     }
-    return button;
-}
-
-// A round close button at the panel's top right corner.
-ui::Button& CloseButton(ui::RectTransform& panel, UiArt& art) {
-    ui::RectTransform& box = UiBox(panel.gameObject(), "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
-    UiPicture(box, art.Sized("panel", {96, 96}), Color::White(),
-              {.type = ui::Image::Type::Sliced, .raycast = true});
-    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
-    button.targetGraphic = box.gameObject().GetComponent<ui::Image>()->SelfRef<ui::Graphic>();
-    ui::RectTransform& glyph = UiFill(box.gameObject(), "Icon", 22);
-    ui::Sprite s = art.Sized("icon_close", {64, 64});
-    UiPicture(glyph, s, ArtOr(s, palette::kMuted), {});
     return button;
 }
 
@@ -93,7 +73,7 @@ P& Page(GameObject& parent, std::string name, UiArt& art, Vector2 size, std::str
     page.popup = frame.panel->SelfRef<ui::RectTransform>();
     page.popupName = "Popup_" + name;
     Ref<P> ref = page.template SelfRef<P>();
-    CloseButton(*frame.panel, art).onClick.Add([ref] {
+    UiCloseCorner(*frame.panel, art).onClick.Add([ref] {
         if (P* p = ref.get())
             p->ClosePopup();
     });
@@ -115,7 +95,7 @@ SettingBtn& SwitchRow(GameObject& body, std::string name, UiArt& art, float y, s
     ui::RectTransform& row = UiBox(body, std::move(name), {0.5f, 1}, {0, -y}, {700, 120}, {0.5f, 1});
     ui::Image& plate = UiImage(row, {}, palette::kField);
     Follow(dark, plate, dark_palette::kField);
-    Icon(row.gameObject(), "Icon", art, icon, {0, 0.5f}, {24, 0}, 76, palette::kInk, {0, 0.5f});
+    UiIcon(row.gameObject(), "Icon", art, icon, {0, 0.5f}, {24, 0}, 76, palette::kInk, {0, 0.5f});
     ui::RectTransform& text = UiNode(row.gameObject(), "Label", {0, 0}, {1, 1}, {124, 0}, {-260, 0});
     ui::Text& labelText =
         UiText(text, std::move(label), {44, palette::kInk, ui::TextAnchor::MiddleLeft, true});
@@ -153,7 +133,7 @@ TabBarButton& Tab(GameObject& bar, std::string name, UiArt& art, int index, std:
     ui::Image& focus = UiPicture(focusBox, art.Sized("mask_rounded", {96, 96}), kTabHighlight,
                                  {.type = ui::Image::Type::Sliced, .borderScale = 0.1f});
     ui::Image& glyph =
-        Icon(box.gameObject(), "Icon", art, icon, {0.5f, 1}, {0, -8}, 54, Color::White(), {0.5f, 1});
+        UiIcon(box.gameObject(), "Icon", art, icon, {0.5f, 1}, {0, -8}, 54, Color::White(), {0.5f, 1});
     ui::RectTransform& text = UiNode(box.gameObject(), "Label", {0, 0}, {1, 0}, {2, 14}, {-2, 42});
     ui::Text& labelText =
         UiText(text, std::move(label), {22, kTabNormal, ui::TextAnchor::MiddleCenter, true});
@@ -251,8 +231,8 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
            Keyed(UiText(heading, "Daily element", {44, palette::kInk, ui::TextAnchor::MiddleCenter, true}),
                  texts, "Popup.Shop.Daily"),
            dark_palette::kInk);
-    ui::Image& gift = Icon(card.gameObject(), "Gift", art, "icon_gift", {0.5f, 1}, {0, -130}, 230,
-                           palette::kCoin, {0.5f, 1});
+    ui::Image& gift = UiIcon(card.gameObject(), "Gift", art, "icon_gift", {0.5f, 1}, {0, -130}, 230,
+                             palette::kCoin, {0.5f, 1});
     ui::RectTransform& totalBox =
         UiBox(card.gameObject(), "Total", {0.5f, 1}, {0, -372}, {400, 70}, {0.5f, 1});
     ui::Text& total = UiText(totalBox, "0/5", {52, palette::kInk, ui::TextAnchor::MiddleCenter, true});

@@ -97,6 +97,26 @@ ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view sprite
     return button;
 }
 
+ui::Image& UiIcon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite,
+                  ui::Vector2 anchor, ui::Vector2 position, float size, ui::Color plain, ui::Vector2 pivot) {
+    ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, {size, size}, pivot);
+    ui::Sprite s = art.Sized(sprite, {size, size});
+    return UiPicture(box, s, s.valid() ? ui::Color::White() : plain, {});
+}
+
+ui::Button& UiCloseCorner(ui::RectTransform& panel, UiArt& art, ui::Image** glyph) {
+    ui::RectTransform& box = UiBox(panel.gameObject(), "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
+    ui::Image& plate = UiPicture(box, art.Sized("panel", {96, 96}), ui::Color::White(),
+                                 {.type = ui::Image::Type::Sliced, .raycast = true});
+    ui::Button& button = box.gameObject().AddComponent<ui::Button>();
+    button.targetGraphic = plate.SelfRef<ui::Graphic>();
+    ui::Image& cross =
+        UiIcon(box.gameObject(), "Icon", art, "icon_close", {0.5f, 0.5f}, {0, 0}, 52, palette::kMuted);
+    if (glyph)
+        *glyph = &cross;
+    return button;
+}
+
 ui::Slider& UiProgressBar(ui::RectTransform& box, UiArt& art) {
     auto& track = UiImage(box, art.Sliced("bar_track", 2.0f), ui::Color::White(), ui::Image::Type::Sliced);
     track.raycastTarget = false;
@@ -150,6 +170,13 @@ PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui:
 
 UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
                          ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot) {
+    return UiElementCard(parent, std::move(name), art, anchor, position, size, pivot,
+                         [](GameObject& object) -> UIElement& { return object.AddComponent<UIElement>(); });
+}
+
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot,
+                         const std::function<UIElement&(GameObject&)>& make) {
     ui::RectTransform& box = UiBox(parent, std::move(name), anchor, position, size, pivot);
     GameObject& object = box.gameObject();
     const ui::Sprite tile = art.Sized("tile", {128, 128});
@@ -171,7 +198,7 @@ UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::V
     nameText.SetResizeTextForBestFit(true);
     nameText.resizeTextMinSize = 14;
     nameText.resizeTextMaxSize = static_cast<int>(size.y * 0.15f);
-    UIElement& element = object.AddComponent<UIElement>();
+    UIElement& element = make(object);
     element._nameText = nameText.SelfRef<ui::Text>();
     element._emojiField = emojiText.SelfRef<ui::Text>();
     element.frame = frameImage.SelfRef<ui::Image>();

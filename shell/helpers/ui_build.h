@@ -2,6 +2,7 @@
 // Small builders for the canvas trees the game makes in code: canvases, boxes, images, labels,
 // buttons, a progress bar and the frame every popup shares (a dimmed backdrop, a panel with a header),
 // and the palette they are painted with.
+#include <functional>
 #include <string>
 
 #include "platform/ui/image.h"
@@ -76,6 +77,13 @@ struct LabelStyle {
 };
 ui::Text& UiText(ui::RectTransform& box, std::string text, const LabelStyle& style);
 
+// A square picture of `size` canvas units; without art a plain square of `plain`.
+ui::Image& UiIcon(GameObject& parent, std::string name, UiArt& art, std::string_view sprite,
+                  ui::Vector2 anchor, ui::Vector2 position, float size, ui::Color plain,
+                  ui::Vector2 pivot = {0.5f, 0.5f});
+// A round close button at a panel's top right corner; `glyph` (when given) gets its cross.
+ui::Button& UiCloseCorner(ui::RectTransform& panel, UiArt& art, ui::Image** glyph = nullptr);
+
 // A sliced pill button ("button_green", "button_gray", ...) with a centred bold label.
 ui::Button& UiButton(ui::RectTransform& box, UiArt& art, std::string_view spriteName, std::string label,
                      int labelSize = 48);
@@ -104,5 +112,9 @@ PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui:
 // until the caller shows an element.
 UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
                          ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot = {0.5f, 1});
+// The same card with the element component `make` adds (a view built on UIElement).
+UIElement& UiElementCard(GameObject& parent, std::string name, UiArt& art, ui::Vector2 anchor,
+                         ui::Vector2 position, ui::Vector2 size, ui::Vector2 pivot,
+                         const std::function<UIElement&(GameObject&)>& make);
 
 }  // namespace el

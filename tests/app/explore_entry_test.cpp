@@ -1,6 +1,6 @@
 // From the home screen into explore mode and back, as the game composes its scenes: the explore
-// button on "Main" opens the list of the shipped themes, a row plays its theme on the explore
-// board, and the board's home button comes back to the main board.
+// button on "Main" opens the theme shop of the shipped themes, an owned theme's card plays it on the
+// explore board, and the board's home button comes back to the main board.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,12 +53,14 @@ TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
         rig.OpenMain([&] { engine.StepFrames(10); });
         ASSERT_NE(rig.board(), nullptr);
 
-        ASSERT_TRUE(PressButton(engine, "Canvas/ExploreButton"));
+        rig.manager().AddExploreTheme("13");
+        ASSERT_TRUE(Click(engine, "Canvas/ExploreButton"));
         engine.StepFrames(30);
-        GameObject* list = engine.Find("Canvas/ThemeList/Themes");
-        ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(list->GetComponent<PopupBase>()->isOpening);
-        ASSERT_TRUE(PressButton(engine, "Canvas/ThemeList/Themes/Canvas/Panel/Body/Rows/Theme13"));
+        GameObject* shop = engine.Find("Canvas/ExplorePages/ShopExploreNew");
+        ASSERT_NE(shop, nullptr);
+        EXPECT_TRUE(shop->GetComponent<PopupBase>()->isOpening);
+        ASSERT_TRUE(
+            Click(engine, "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/Themes/Content/Card13/Play"));
         engine.StepFrames(5);
         ExploreLoader* loader = ExploreLoader::Instance();
         ASSERT_NE(loader, nullptr);

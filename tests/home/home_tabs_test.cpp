@@ -249,10 +249,10 @@ TEST_F(HomeTabs, TheExploreTabOpensThePageRemoteConfigurationPicks) {
     EXPECT_EQ(Selected(), "Explore");
 }
 
-// Until the theme shop lands, the Explore tab opens the plain list of themes over "Main".
-TEST_F(HomeTabs, WithoutExplorePagesTheExploreTabOpensTheThemeList) {
+// On "Main" as the game composes it the Explore tab opens the theme shop the remote defaults pick.
+TEST_F(HomeTabs, TheExploreTabOpensTheThemeShopOfMain) {
     StartTabs();
-    PopupBase* themes = Object("Canvas/ThemeList/Themes").GetComponent<PopupBase>();
+    PopupBase* themes = Object("Canvas/ExplorePages/ShopExploreNew").GetComponent<PopupBase>();
     ASSERT_NE(themes, nullptr);
     ASSERT_FALSE(themes->isOpening);
     Tap(Centre(Object("Canvas/Tabs/Explore")));

@@ -22,7 +22,7 @@
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
-#include "tests/support/main_scene_rig.h"
+#include "tests/support/main_render_rig.h"
 #include "tests/support/temp_folder.h"
 
 namespace el {
@@ -35,60 +35,21 @@ int Luma(bk::Rgba8 c) {
 }
 
 TEST(HomeRender, TheTabsPagesAndTheTutorial) {
-    test::TempFolder root;
-    const fs::path package = root / "package";
-    fs::create_directories(package / "data");
-    test::WriteFixtureArchive(package / "data/data.7z");
-    for (const char* folder : {"art", "config"})
-        fs::copy(test::SourceDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
-    // The theme catalogue as the build wrote it, for the Explore tab's list.
-    for (const char* folder : {"explore", "ExploreData"})
-        fs::copy(test::BinaryDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
-    Log::SetConsoleEnabled(false);
-    auto backend = bk::testing::MakeHeadless(1080, 1920);  // a real window with EL_BACKEND_TEST_WINDOW=1
-    ASSERT_NE(backend, nullptr);
-    backend->renderer().SetKeepLastFrame(true);
-    SaveStoreOptions storeOptions;
-    storeOptions.backgroundCheckpoint = false;
-    SaveStore store(root / "save.db", storeOptions);
     UserData record;
     record.unlockedElements = {"B", "C", "D", "E", "G", "H", "I", "J"};
     record.currentCoin = 320;
-    GameTool::SaveUserData(store, record);
-    UiArt art(&backend->textures());
-    AppServices services;
-    services.art = &art;
-    services.packageDir = package;
+    test::MainRenderRig r(record);
     const fs::path out = test::OutputDir("home");
     {
-        Engine engine(EngineOptions{2, 60});
-        engine.AddSystem(std::make_shared<AppFrameSystem>(*backend));
-        ui::UiSystem& ui = ui::UiSystem::Install(engine);
-        ui::ConnectBackend(ui, *backend, {.pollInput = false});
-        test::MainSceneRigOptions options;
-        options.packageDir = package;
-        options.dataDir = root / "data";
-        options.unpackThreads = 2;
-        options.remoteTable = RemoteVariableInfoSO::Load(package / RemoteVariableInfoSO::kPackagePath);
-        options.buildMain = [&](Scene& scene) { BuildMainScene(scene, services); };
-        test::MainSceneRig rig(engine, store, std::move(options));
-        engine.RegisterScene(kExploreScene, [&](Scene& scene) { BuildExploreScene(scene, services); });
-        ASSERT_TRUE(rig.StepUntilChunksSettled());
-        rig.OpenMain([&] { engine.StepFrames(10); });
+        ASSERT_TRUE(r.OpenMain());
+        Engine& engine = r.engine();
+        bk::Backend* backend = &r.backend();
         auto* menu = engine.FindObjectOfType<MenuTab>();
         auto* tutorial = engine.FindObjectOfType<HomeTutorial>();
         auto* shop = engine.FindObjectOfType<ShopController>();
         ASSERT_TRUE(menu && tutorial && shop);
-        auto pixel = [&](ui::Vector2 at) {
-            return backend->renderer()
-                .ReadPixels({static_cast<int>(at.x), static_cast<int>(1920 - at.y), 1, 1})
-                .At(0, 0);
-        };
-        auto screenOf = [&](const std::string& path) {
-            GameObject* object = engine.Find(path);
-            EXPECT_NE(object, nullptr) << path;
-            return object ? ui::RectOf(*object).ScreenBounds().center() : ui::Vector2{};
-        };
+        auto pixel = [&](ui::Vector2 at) { return r.Pixel(at); };
+        auto screenOf = [&](const std::string& path) { return r.ScreenOf(path); };
 
         // The first start: the hand on its way from the list's first entry to the board.
         engine.StepFrames(100);
@@ -133,20 +94,18 @@ TEST(HomeRender, TheTabsPagesAndTheTutorial) {
         const ui::Vector2 row = screenOf("Canvas/Settings/Canvas/Panel/Body/Sound");
         EXPECT_LT(Luma(pixel(row + ui::Vector2{-200, 50})), 90) << "a settings row in the dark";
 
-        // Until the theme shop: the Explore tab opens the list of themes.
+        // The Explore tab opens the theme shop.
         menu->settingPopup->SwapMode();
         engine.StepFrames(80);
         menu->OpenExplore();
         engine.StepFrames(40);
-        PopupBase* themes = engine.Find("Canvas/ThemeList/Themes")
-                                ? engine.Find("Canvas/ThemeList/Themes")->GetComponent<PopupBase>()
+        PopupBase* themes = engine.Find("Canvas/ExplorePages/ShopExploreNew")
+                                ? engine.Find("Canvas/ExplorePages/ShopExploreNew")->GetComponent<PopupBase>()
                                 : nullptr;
         ASSERT_NE(themes, nullptr);
         EXPECT_TRUE(themes->isOpening);
         ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "tab_explore.png"));
-        ui::DisconnectBackend(ui);
     }
-    Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
