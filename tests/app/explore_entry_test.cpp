@@ -54,13 +54,13 @@ TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
         ASSERT_NE(rig.board(), nullptr);
 
         rig.manager().AddExploreTheme("13");
-        ASSERT_TRUE(Click(engine, "Canvas/ExploreButton"));
+        ASSERT_TRUE(PressButton(engine, "Canvas/ExploreButton"));
         engine.StepFrames(30);
         GameObject* shop = engine.Find("Canvas/ExplorePages/ShopExploreNew");
         ASSERT_NE(shop, nullptr);
         EXPECT_TRUE(shop->GetComponent<PopupBase>()->isOpening);
         ASSERT_TRUE(
-            Click(engine, "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/Themes/Content/Card13/Play"));
+            PressButton(engine, "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/Themes/Content/Card13/Play"));
         engine.StepFrames(5);
         ExploreLoader* loader = ExploreLoader::Instance();
         ASSERT_NE(loader, nullptr);

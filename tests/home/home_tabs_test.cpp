@@ -154,7 +154,7 @@ TEST_F(HomeTabs, TheTicketCounterTakesItsShopPlaceWithTheShopAndExploreTabs) {
     const Case cases[] = {{"Shop", true},      {"", false},        {"Explore", true}, {"", false},
                           {"Explore", true},   {"Settings", true}, {"Library", true}, {"", false},
                           {"Settings", false}, {"Shop", true},     {"", false}};
-    PopupBase* themes = Object("Canvas/ThemeList/Themes").GetComponent<PopupBase>();
+    PopupBase* themes = Object("Canvas/ExplorePages/ShopExploreNew").GetComponent<PopupBase>();
     ASSERT_NE(themes, nullptr);
     PopupBase* pages[] = {settings_, library_, shop_, themes};
     for (const Case& c : cases) {
@@ -368,7 +368,7 @@ TEST_F(HomeTabs, ASceneChangeMidAnimationTouchesNothingDestroyed) {
     Step();
 }
 
-// Every word the tab bar, its pages, the reward popup and the theme list show is keyed in the sheets
+// Every word the tab bar, its pages, the reward popup and the theme shop show is keyed in the sheets
 // and follows the player's language, the reward's line included.
 TEST_F(HomeTabs, EveryWordOfTheTabsAndTheirPagesFollowsTheLanguage) {
     Localization texts(test::SourceDir() / "assets" / "i18n", "English");
@@ -376,11 +376,11 @@ TEST_F(HomeTabs, EveryWordOfTheTabsAndTheirPagesFollowsTheLanguage) {
     texts.AddSheet("explore", test::ReadFile(test::BinaryDir() / "assets/i18n/explore.json"));
     StartTabs({.localization = &texts});
     Tap(Centre(Object("Canvas/Tabs/Explore")));
-    Seconds(0.4);  // the theme list fills its rows when it opens
+    Seconds(0.4);  // the theme shop fills its cards when it opens
     auto words = [&] {
         std::vector<ui::Text*> found;
         for (const char* root :
-             {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess", "Canvas/ThemeList"})
+             {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess", "Canvas/ExplorePages/ShopExploreNew"})
             for (ui::Text* text : Object(root).GetComponentsInChildren<ui::Text>(true))
                 if (std::any_of(text->text().begin(), text->text().end(),
                                 [](unsigned char c) { return std::isalpha(c) != 0; }))
