@@ -164,7 +164,7 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     PopupFrame f;
 
     // --- Settings page
-    SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1080}, "Settings", f);
+    SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1220}, "Settings", f);
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
     GameObject& sb = f.body->gameObject();
     Ref<SettingPopup> settingsRef = settings.SelfRef<SettingPopup>();
@@ -193,6 +193,11 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     ui::Button& privacy =
         Pill(sb, "Privacy", art, 730, {600, 110}, "button_blue", "Privacy options", "icon_privacy", 40);
     settings._privacyButton = privacy.SelfRef<ui::Button>();
+    Pill(sb, "Language", art, 870, {600, 110}, "button_purple", "Language", "icon_language", 40)
+        .onClick.Add([settingsRef] {
+            if (SettingPopup* page = settingsRef.get())
+                page->OpenLanguage();
+        });
     settings._darkMode = dark ? dark->SelfRef<DarkModeController>() : Ref<DarkModeController>();
     settings.consent = in.consent;
     tabs.settings = &settings;
