@@ -146,6 +146,7 @@ HomeTabs BuildHomeTools(Scene& scene, GameObject& canvas, const ui::RectTransfor
     tabsInput.dark = &dark;
     tabsInput.tickets = tickets;
     tabsInput.consent = services.consent;
+    tabsInput.texts = services.localization;
     return BuildHomeTabs(scene, tabsInput, art);
 }
 

@@ -55,7 +55,7 @@ SelectLanguageItem& BuildRow(GameObject& holder, UiArt& art, Localization* texts
     ui::Button& download = UiButton(downloadBox, art, "button_blue", "Get", 36);
     if (GameObject* label = downloadBox.gameObject().Find("Label"))
         if (auto* text = label->GetComponent<ui::Text>())
-            Keyed(*text, "Language.Download", texts);
+            Keyed(*text, "Popup.Language.Download", texts);
 
     ui::RectTransform& loadingBox = UiBox(o, "Loading", {1, 0.5f}, {-50, 0}, {72, 72}, {1, 0.5f});
     UiPicture(loadingBox, art.Sized("particle_star", {72, 72}), palette::kCoin, {});
@@ -88,7 +88,7 @@ LanguageScreen BuildLanguageScreen(GameObject& canvas, UiArt& art, SaveStore* st
     const float rows = static_cast<float>(ListLanguageData::Shipped().allLanguageData.size());
     const float bodyHeight = rows * (kRowHeight + kRowGap);
     PopupFrame f = BuildPopupFrame(canvas, "SelectLanguage", art, {860, bodyHeight + 230}, "Language");
-    Keyed(*f.title, "Language.Title", texts);
+    Keyed(*f.title, "Popup.Language.Title", texts);
     PopupSelectLanguage& popup = f.root->AddComponent<PopupSelectLanguage>();
     popup.canvas = f.group->SelfRef<ui::CanvasGroup>();
     popup.popup = f.panel->SelfRef<ui::RectTransform>();
@@ -115,7 +115,7 @@ LanguageScreen BuildLanguageScreen(GameObject& canvas, UiArt& art, SaveStore* st
 
     // The indicator over it.
     PopupFrame d = BuildPopupFrame(canvas, "Download", art, {760, 520}, "Downloading");
-    Keyed(*d.title, "Language.Downloading", texts);
+    Keyed(*d.title, "Popup.Language.Downloading", texts);
     PopupDownload& downloadPopup = d.root->AddComponent<PopupDownload>();
     downloadPopup.canvas = d.group->SelfRef<ui::CanvasGroup>();
     downloadPopup.popup = d.panel->SelfRef<ui::RectTransform>();

@@ -18,6 +18,7 @@
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/widgets/icon_resize.h"
+#include "shell/widgets/localization_text.h"
 
 namespace el {
 namespace {
@@ -149,6 +150,16 @@ TabBarButton& Tab(GameObject& bar, std::string name, UiArt& art, int index, std:
     return tab;
 }
 
+// The text under `object` (its "Label" or itself) follows `key`.
+void Keyed(GameObject& object, const char* key, Localization* texts) {
+    GameObject* label = object.GetComponent<ui::Text>() ? &object : object.Find("Label");
+    if (label == nullptr || label->GetComponent<ui::Text>() == nullptr)
+        return;
+    auto& keyed = label->AddComponent<LocalizationText>();
+    keyed.LocalizationKey = key;
+    keyed.library = texts;
+}
+
 template <class F>
 void OnTap(TabBarButton& tab, MenuTab& menu, F act) {
     if (ui::Button* button = tab.gameObject().GetComponent<ui::Button>())
@@ -193,8 +204,17 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     ui::Button& privacy =
         Pill(sb, "Privacy", art, 730, {600, 110}, "button_blue", "Privacy options", "icon_privacy", 40);
     settings._privacyButton = privacy.SelfRef<ui::Button>();
-    Pill(sb, "Language", art, 870, {600, 110}, "button_purple", "Language", "icon_language", 40)
-        .onClick.Add([settingsRef] {
+    Keyed(f.title->gameObject(), "Popup.Settings.Title", in.texts);
+    Keyed(*settings.musicBtn->gameObject().parent(), "Popup.Settings.Music", in.texts);
+    Keyed(*settings.soundBtn->gameObject().parent(), "Popup.Settings.Sound", in.texts);
+    Keyed(*settings.hapicBtn->gameObject().parent(), "Popup.Settings.Vibrate", in.texts);
+    Keyed(*settings.modeBtn->gameObject().parent(), "Popup.Settings.DarkMode", in.texts);
+    Keyed(rate.gameObject(), "Popup.Settings.RateUs", in.texts);
+    Keyed(privacy.gameObject(), "Popup.Settings.Privacy", in.texts);
+    ui::Button& language =
+        Pill(sb, "Language", art, 870, {600, 110}, "button_purple", "Language", "icon_language", 40);
+    Keyed(language.gameObject(), "Popup.Settings.Language", in.texts);
+    language.onClick.Add([settingsRef] {
             if (SettingPopup* page = settingsRef.get())
                 page->OpenLanguage();
         });
@@ -276,6 +296,10 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     TabBarButton& libraryTab = Tab(tabBar, "Library", art, 1, "icon_library", "Library", dark);
     TabBarButton& exploreTab = Tab(tabBar, "Explore", art, 2, "icon_explore", "Explore", dark);
     TabBarButton& shopTab = Tab(tabBar, "Shop", art, 3, "icon_shop", "Shop", dark);
+    Keyed(settingTab.gameObject(), "Home.Tab.Settings", in.texts);
+    Keyed(libraryTab.gameObject(), "Home.Tab.Library", in.texts);
+    Keyed(exploreTab.gameObject(), "Home.Tab.Explore", in.texts);
+    Keyed(shopTab.gameObject(), "Home.Tab.Shop", in.texts);
     ui::RectTransform& dot = UiBox(shopTab.gameObject(), "NewNoti", {1, 1}, {6, 6}, {30, 30}, {1, 1});
     UiPicture(dot, art.Sized("mask_circle", {32, 32}), kDot, {});
     shop.newNoti = dot.gameObject().ref();

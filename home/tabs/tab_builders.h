@@ -10,6 +10,7 @@ class GameController;
 class GameGUI;
 class GameObject;
 class HomeTutorial;
+class Localization;
 class MenuTab;
 class PopupBase;
 class PopupBuySuccess;
@@ -41,6 +42,7 @@ struct HomeTabsInput {
     DarkModeController* dark = nullptr;
     TicketManager* tickets = nullptr;
     ConsentService* consent = nullptr;
+    Localization* texts = nullptr;  // the UI-text library the pages' texts follow
 };
 
 // Pages first, then the bar over them, then the tutorial's hand over everything.
