@@ -85,7 +85,8 @@ void AddServices(Scene& scene, AppServices& services) {
         translatorSettings.dataFolder = services.dataDir / "languages";
     translatorSettings.packageFolder = services.packageDir / "languages";
     translatorSettings.storageURL = services.settings.GetString("language.storage_url", "");
-    auto& translator = scene.CreateObject("Translator").AddComponent<Translator>(std::move(translatorSettings));
+    auto& translator =
+        scene.CreateObject("Translator").AddComponent<Translator>(std::move(translatorSettings));
     translator.isDontDestroyOnLoad = true;
 
     auto& dataObject = scene.CreateObject("DataLoader");

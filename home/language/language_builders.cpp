@@ -1,5 +1,7 @@
 #include "home/language/language_builders.h"
 
+#include <memory>
+
 #include "home/language/download_handle.h"
 #include "home/language/language_popup.h"
 #include "platform/core/game_object.h"
@@ -32,7 +34,8 @@ SelectLanguageItem& BuildRow(GameObject& holder, UiArt& art, Localization* texts
     ui::RectTransform& row = UiBox(holder, "Language" + std::to_string(index), {0.5f, 1},
                                    {0, -index * (kRowHeight + kRowGap)}, {740, kRowHeight}, {0.5f, 1});
     GameObject& o = row.gameObject();
-    UiPicture(row, art.Sized("panel", {96, 96}), art.Sized("panel", {96, 96}).valid() ? Color::White() : palette::kField,
+    UiPicture(row, art.Sized("panel", {96, 96}),
+              art.Sized("panel", {96, 96}).valid() ? Color::White() : palette::kField,
               {.type = ui::Image::Type::Sliced, .borderScale = 0.6f});
 
     ui::RectTransform& flagBox = UiBox(o, "Flag", {0, 0.5f}, {24, 0}, {120, 80}, {0, 0.5f});
@@ -42,8 +45,8 @@ SelectLanguageItem& BuildRow(GameObject& holder, UiArt& art, Localization* texts
 
     // The toggle: a round well with the check over it while on.
     ui::RectTransform& toggleBox = UiBox(o, "Toggle", {1, 0.5f}, {-28, 0}, {84, 84}, {1, 0.5f});
-    ui::Image& well = UiPicture(toggleBox, art.Sized("mask_circle", {84, 84}), palette::kField,
-                                {.raycast = true});
+    ui::Image& well =
+        UiPicture(toggleBox, art.Sized("mask_circle", {84, 84}), palette::kField, {.raycast = true});
     ui::RectTransform& checkBox = UiFill(toggleBox.gameObject(), "Check", 8);
     ui::Sprite check = art.Sized("icon_check", {68, 68});
     ui::Image& checkImage = UiPicture(checkBox, check, check.valid() ? Color::White() : kCheckOn, {});
@@ -67,8 +70,9 @@ SelectLanguageItem& BuildRow(GameObject& holder, UiArt& art, Localization* texts
     item._activeBtn = toggle.SelfRef<ui::Toggle>();
     item._downloadBtn = downloadBox.gameObject().ref();
     item._loadingIcon = loadingBox.gameObject().ref();
-    UiArt* artRef = &art;
-    item.flagArt = [artRef](const std::string& flagIcon) { return artRef->Sized(flagIcon, {120, 80}); };
+    item.flagArt = [shared = std::make_shared<UiArt>(art)](const std::string& flagIcon) {
+        return shared->Sized(flagIcon, {120, 80});
+    };
     Ref<SelectLanguageItem> ref = item.SelfRef<SelectLanguageItem>();
     toggle.onValueChanged.Add([ref](bool isOn) {
         if (SelectLanguageItem* i = ref.get())
@@ -95,18 +99,19 @@ LanguageScreen BuildLanguageScreen(GameObject& canvas, UiArt& art, SaveStore* st
     popup.popupName = "Setting_Language";
     popup.store = store;
     popup._contentHolder = f.body->gameObject().ref();
-    UiArt* artRef = &art;
-    popup._itemTemplate = [artRef, texts](GameObject& holder) -> SelectLanguageItem& {
-        return BuildRow(holder, *artRef, texts);
+    // Rows are made on the popup's first frame, when the caller's art may be gone: a copy serves.
+    popup._itemTemplate = [shared = std::make_shared<UiArt>(art),
+                           texts](GameObject& holder) -> SelectLanguageItem& {
+        return BuildRow(holder, *shared, texts);
     };
-    ui::RectTransform& closeBox = UiBox(f.panel->gameObject(),
-                                        "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
+    ui::RectTransform& closeBox = UiBox(f.panel->gameObject(), "Close", {1, 1}, {-30, -40}, {96, 96}, {1, 1});
     ui::Image& closePlate = UiPicture(closeBox, art.Sized("panel", {96, 96}), Color::White(),
                                       {.type = ui::Image::Type::Sliced, .raycast = true});
     ui::Button& close = closeBox.gameObject().AddComponent<ui::Button>();
     close.targetGraphic = closePlate.SelfRef<ui::Graphic>();
     ui::Sprite cross = art.Sized("icon_close", {64, 64});
-    UiPicture(UiFill(closeBox.gameObject(), "Icon", 22), cross, cross.valid() ? Color::White() : palette::kMuted, {});
+    UiPicture(UiFill(closeBox.gameObject(), "Icon", 22), cross,
+              cross.valid() ? Color::White() : palette::kMuted, {});
     close.onClick.Add([ref = popup.SelfRef<PopupSelectLanguage>()] {
         if (PopupSelectLanguage* p = ref.get())
             p->ClosePopup();

@@ -5,15 +5,50 @@
 namespace el {
 namespace {
 
-constexpr std::array<std::string_view, 44> kNames = {
-    "Afrikaans", "Arabic",     "Basque",        "Belarusian",        "Bulgarian",          "Catalan",
-    "Chinese",   "Czech",      "Danish",        "Dutch",             "English",            "Estonian",
-    "Faroese",   "Finnish",    "French",        "German",            "Greek",              "Hebrew",
-    "Hungarian", "Icelandic",  "Indonesian",    "Italian",           "Japanese",           "Korean",
-    "Latvian",   "Lithuanian", "Norwegian",     "Polish",            "Portuguese",         "Romanian",
-    "Russian",   "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",            "Swedish",
-    "Thai",      "Turkish",    "Ukrainian",     "Vietnamese",        "ChineseSimplified",  "ChineseTraditional",
-    "Hindi",     "Unknown"};
+constexpr std::array<std::string_view, 44> kNames = {"Afrikaans",
+                                                     "Arabic",
+                                                     "Basque",
+                                                     "Belarusian",
+                                                     "Bulgarian",
+                                                     "Catalan",
+                                                     "Chinese",
+                                                     "Czech",
+                                                     "Danish",
+                                                     "Dutch",
+                                                     "English",
+                                                     "Estonian",
+                                                     "Faroese",
+                                                     "Finnish",
+                                                     "French",
+                                                     "German",
+                                                     "Greek",
+                                                     "Hebrew",
+                                                     "Hungarian",
+                                                     "Icelandic",
+                                                     "Indonesian",
+                                                     "Italian",
+                                                     "Japanese",
+                                                     "Korean",
+                                                     "Latvian",
+                                                     "Lithuanian",
+                                                     "Norwegian",
+                                                     "Polish",
+                                                     "Portuguese",
+                                                     "Romanian",
+                                                     "Russian",
+                                                     "SerboCroatian",
+                                                     "Slovak",
+                                                     "Slovenian",
+                                                     "Spanish",
+                                                     "Swedish",
+                                                     "Thai",
+                                                     "Turkish",
+                                                     "Ukrainian",
+                                                     "Vietnamese",
+                                                     "ChineseSimplified",
+                                                     "ChineseTraditional",
+                                                     "Hindi",
+                                                     "Unknown"};
 
 }  // namespace
 
@@ -41,21 +76,31 @@ DeviceLanguage LanguageFromLocale(std::string_view locale) {
         DeviceLanguage language;
     };
     static constexpr Code kCodes[] = {
-        {"zh_TW", DeviceLanguage::ChineseTraditional}, {"zh_HK", DeviceLanguage::ChineseTraditional},
-        {"zh", DeviceLanguage::ChineseSimplified},     {"en", DeviceLanguage::English},
-        {"fr", DeviceLanguage::French},                {"de", DeviceLanguage::German},
-        {"es", DeviceLanguage::Spanish},               {"pt", DeviceLanguage::Portuguese},
-        {"it", DeviceLanguage::Italian},               {"ru", DeviceLanguage::Russian},
-        {"ja", DeviceLanguage::Japanese},              {"ko", DeviceLanguage::Korean},
-        {"ar", DeviceLanguage::Arabic},                {"he", DeviceLanguage::Hebrew},
-        {"nl", DeviceLanguage::Dutch},                 {"pl", DeviceLanguage::Polish},
-        {"tr", DeviceLanguage::Turkish},               {"uk", DeviceLanguage::Ukrainian},
-        {"sv", DeviceLanguage::Swedish},               {"hi", DeviceLanguage::Hindi},
+        {"zh_TW", DeviceLanguage::ChineseTraditional},
+        {"zh_HK", DeviceLanguage::ChineseTraditional},
+        {"zh", DeviceLanguage::ChineseSimplified},
+        {"en", DeviceLanguage::English},
+        {"fr", DeviceLanguage::French},
+        {"de", DeviceLanguage::German},
+        {"es", DeviceLanguage::Spanish},
+        {"pt", DeviceLanguage::Portuguese},
+        {"it", DeviceLanguage::Italian},
+        {"ru", DeviceLanguage::Russian},
+        {"ja", DeviceLanguage::Japanese},
+        {"ko", DeviceLanguage::Korean},
+        {"ar", DeviceLanguage::Arabic},
+        {"he", DeviceLanguage::Hebrew},
+        {"nl", DeviceLanguage::Dutch},
+        {"pl", DeviceLanguage::Polish},
+        {"tr", DeviceLanguage::Turkish},
+        {"uk", DeviceLanguage::Ukrainian},
+        {"sv", DeviceLanguage::Swedish},
+        {"hi", DeviceLanguage::Hindi},
     };
     for (const Code& c : kCodes)
         if (locale.substr(0, c.code.size()) == c.code &&
-            (locale.size() == c.code.size() || locale[c.code.size()] == '_' ||
-             locale[c.code.size()] == '.' || locale[c.code.size()] == '@'))
+            (locale.size() == c.code.size() || locale[c.code.size()] == '_' || locale[c.code.size()] == '.' ||
+             locale[c.code.size()] == '@'))
             return c.language;
     return DeviceLanguage::Unknown;
 }
@@ -87,7 +132,8 @@ ListLanguageData ListLanguageData::Shipped() {
         row("06", DeviceLanguage::Italian, "flag_italian", "names_italian.txt"),
         row("07", DeviceLanguage::Russian, "flag_russian", "names_russian.txt"),
         row("08", DeviceLanguage::Japanese, "flag_japanese", "names_japanese.txt"),
-        row("09", DeviceLanguage::ChineseSimplified, "flag_chinese_simplified", "names_chinese_simplified.txt"),
+        row("09", DeviceLanguage::ChineseSimplified, "flag_chinese_simplified",
+            "names_chinese_simplified.txt"),
     }};
 }
 

@@ -168,13 +168,14 @@ void PopupSelectLanguage::ChangeLanguage(const SelectLanguageData& data) {
         game->ChangeLanguage(data.ID);
     if (Translator* translator = Translator::Instance())
         // A refused file gives the row in use back, so the popup never marks a language not shown.
-        translator->ChangeLanguage(data.languageName, [self = SelfRef<PopupSelectLanguage>(), before](bool applied) {
-            if (!applied)
-                if (GameManager* g = GameManager::Instance())
-                    g->ChangeLanguage(before);
-            if (PopupSelectLanguage* popup = self.get())
-                popup->UpdateStatus();
-        });
+        translator->ChangeLanguage(data.languageName,
+                                   [self = SelfRef<PopupSelectLanguage>(), before](bool applied) {
+                                       if (!applied)
+                                           if (GameManager* g = GameManager::Instance())
+                                               g->ChangeLanguage(before);
+                                       if (PopupSelectLanguage* popup = self.get())
+                                           popup->UpdateStatus();
+                                   });
     UpdateStatus();
     if (isOpening)
         ClosePopup();

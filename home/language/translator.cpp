@@ -24,7 +24,8 @@ namespace {
 bool AllowedAddress(std::string_view url) {
     if (url.starts_with("https://"))
         return true;
-    for (std::string_view local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
+    for (std::string_view local :
+         {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
         if (url.starts_with(local))
             return true;
     return false;
@@ -39,7 +40,9 @@ std::string Hundredths(float progress) {
 }  // namespace
 
 Translator::Translator(TranslatorSettings settings)
-    : downloadStorageURL(settings.storageURL), languagesData(settings.languages), settings_(std::move(settings)) {
+    : downloadStorageURL(settings.storageURL),
+      languagesData(settings.languages),
+      settings_(std::move(settings)) {
     if (languagesData.allLanguageData.empty())
         languagesData = ListLanguageData::Shipped();
     deviceLanguage = [] {
@@ -188,7 +191,8 @@ bool Translator::ReadCSVFile(const fs::path& filePath) {
         return false;
     }
     table_ = BuildLanguageTable(text, data->IndexTable());
-    Log::Info(std::string("Count Dictionary") + (table_->size() == data->IndexTable().Count() ? "True" : "False"));
+    Log::Info(std::string("Count Dictionary") +
+              (table_->size() == data->IndexTable().Count() ? "True" : "False"));
     return true;
 }
 
@@ -225,12 +229,15 @@ void Translator::SetAside(const std::string& fileName) {
     }
     // Fetched again, and applied once it is whole.
     if (!isDownloading)
-        DownloadFile(fileName, [self = SelfRef<Translator>(), fileName] {
-            if (Translator* t = self.get())
-                for (const auto& row : t->languagesData.allLanguageData)
-                    if (row.fileName == fileName)
-                        return t->ChangeLanguage(row.languageName);
-        }, nullptr);
+        DownloadFile(
+            fileName,
+            [self = SelfRef<Translator>(), fileName] {
+                if (Translator* t = self.get())
+                    for (const auto& row : t->languagesData.allLanguageData)
+                        if (row.fileName == fileName)
+                            return t->ChangeLanguage(row.languageName);
+            },
+            nullptr);
 }
 
 // == Download ==
@@ -279,7 +286,8 @@ void Translator::StartFetch(const fs::path& target) {
         // No server: the package's copy, read a slice at a time so the bar moves as it would.
         d.fromPackage = true;
         const fs::path source = settings_.packageFolder / d.fileName;
-        d.job = RunInBackground(engine(), [source, progress = d.progress, checkAndKeep](std::stop_token stop) {
+        d.job = RunInBackground(engine(), [source, progress = d.progress,
+                                           checkAndKeep](std::stop_token stop) {
             std::ifstream in(source, std::ios::binary);
             std::error_code sizeError;
             const auto total = fs::file_size(source, sizeError);
@@ -325,7 +333,8 @@ void Translator::StartFetch(const fs::path& target) {
                 return;
             }
             t->download_->progress->store(1.0f);
-            t->download_->job = RunInBackground(t->engine(), [body = reply.body, checkAndKeep] { return checkAndKeep(body); });
+            t->download_->job = RunInBackground(
+                t->engine(), [body = reply.body, checkAndKeep] { return checkAndKeep(body); });
             t->StartCoroutine(AwaitFetch(self, t->download_->job, generation));
         });
 }

@@ -33,12 +33,12 @@ class Localization;
 class SaveStore;
 
 struct TranslatorSettings {
-    SaveStore* store = nullptr;          // "Language", "CanCheckLanguage"
-    Localization* texts = nullptr;       // the UI-text library
-    HttpClient* http = nullptr;          // downloads when the address is set
-    std::filesystem::path dataFolder;    // where the files are kept
-    std::filesystem::path packageFolder; // the files the package ships
-    std::string storageURL;              // the build's address of the files ("" : the package)
+    SaveStore* store = nullptr;           // "Language", "CanCheckLanguage"
+    Localization* texts = nullptr;        // the UI-text library
+    HttpClient* http = nullptr;           // downloads when the address is set
+    std::filesystem::path dataFolder;     // where the files are kept
+    std::filesystem::path packageFolder;  // the files the package ships
+    std::string storageURL;               // the build's address of the files ("" : the package)
     ListLanguageData languages = ListLanguageData::Shipped();
 };
 

@@ -215,9 +215,9 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
         Pill(sb, "Language", art, 870, {600, 110}, "button_purple", "Language", "icon_language", 40);
     Keyed(language.gameObject(), "Popup.Settings.Language", in.texts);
     language.onClick.Add([settingsRef] {
-            if (SettingPopup* page = settingsRef.get())
-                page->OpenLanguage();
-        });
+        if (SettingPopup* page = settingsRef.get())
+            page->OpenLanguage();
+    });
     settings._darkMode = dark ? dark->SelfRef<DarkModeController>() : Ref<DarkModeController>();
     settings.consent = in.consent;
     tabs.settings = &settings;

@@ -55,7 +55,8 @@ std::optional<WordList> ReadWordList(std::string_view text, std::string* error) 
         auto [it, fresh] = list.words.try_emplace(std::string(fields[0]));
         if (!fresh) {
             if (error)
-                *error = "line " + std::to_string(lineNumber) + ": " + std::string(fields[0]) + " is given twice";
+                *error =
+                    "line " + std::to_string(lineNumber) + ": " + std::string(fields[0]) + " is given twice";
             return std::nullopt;
         }
         for (std::size_t k = 0; k < kNameLanguages; ++k)
@@ -163,7 +164,8 @@ Translations TranslateSet(const RecipeSet& set, const WordList& coreNames, const
         if (e.adjective >= 0)
             parts.adjective = adjective(e.adjective);
         // A describing core word ("Shy Kitten") stands where an adjective would.
-        if (e.form == NameForm::Compound && e.other >= 0 && set.elements[static_cast<std::size_t>(e.other)].describes) {
+        if (e.form == NameForm::Compound && e.other >= 0 &&
+            set.elements[static_cast<std::size_t>(e.other)].describes) {
             parts.form = NameForm::Adjective;
             parts.adjective = parts.other;
         }

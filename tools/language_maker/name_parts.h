@@ -14,7 +14,16 @@
 namespace el::tools {
 
 // The languages of the element-name files, in the columns' order of the word lists.
-enum class NameLanguage { French, German, Spanish, Portuguese, Italian, Russian, Japanese, ChineseSimplified };
+enum class NameLanguage {
+    French,
+    German,
+    Spanish,
+    Portuguese,
+    Italian,
+    Russian,
+    Japanese,
+    ChineseSimplified
+};
 inline constexpr std::size_t kNameLanguages = 8;
 // "names_french.txt", the file of that language.
 std::string_view NameFileOf(NameLanguage language);
@@ -37,7 +46,7 @@ struct NameParts {
 std::string ComposeName(const NameParts& parts, NameLanguage language);
 
 struct Translations {
-    std::vector<std::string> names;  // one per element of the set, in its order
+    std::vector<std::string> names;     // one per element of the set, in its order
     std::size_t untranslatedWords = 0;  // core names and words the lists lack (kept in English)
 };
 // Every element's name in `language`. A word missing from the lists stays in English.
