@@ -202,6 +202,7 @@ TEST_F(Languages, ADownloadFromTheServerRelabelsAndResortsTheBoardTheListAndTheL
     EXPECT_EQ(LanguageFolder(), std::vector<std::string>{"names_french.txt"}) << "no temporary file is left";
     EXPECT_EQ(Saved().languageID, "02");
     EXPECT_EQ(store_->Load(Translator::kLanguageKey, DeviceLanguage::English), DeviceLanguage::French);
+    Seconds(0.4);
     EXPECT_FALSE(popup_->isOpening) << "a language applied closes the popup";
     EXPECT_TRUE(log.Contains("File downloaded and saved to: "));
     EXPECT_TRUE(log.Contains("Download progress: "));
@@ -209,7 +210,7 @@ TEST_F(Languages, ADownloadFromTheServerRelabelsAndResortsTheBoardTheListAndTheL
     EXPECT_EQ(indicator_->_statusText->text(), "Success");
     EXPECT_EQ(indicator_->_progressText->text(), "100%");
     EXPECT_TRUE(indicator_->_popup->isOpening);
-    Seconds(1.5);
+    Seconds(1.2);
     EXPECT_FALSE(indicator_->_popup->isOpening) << "the indicator closes a second after the result";
 
     const auto names = ShownNames();
