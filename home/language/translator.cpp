@@ -90,6 +90,17 @@ void Translator::Init() {
     ChangeLanguage(std::string(LanguageName(saved)));
 }
 
+std::function<std::string(std::string_view)> Translator::Snapshot() const {
+    std::shared_ptr<const LanguageTable> table =
+        currentLanguage == DeviceLanguage::English ? nullptr : table_;
+    return [table](std::string_view word) {
+        if (!table || word.empty())
+            return std::string(word);
+        auto it = table->find(word);
+        return it == table->end() ? std::string(word) : it->second;
+    };
+}
+
 std::string Translator::Translate(std::string_view word) {
     if (currentLanguage == DeviceLanguage::English || word.empty() || !table_)
         return std::string(word);
@@ -167,6 +178,9 @@ Co<> Translator::AwaitRead(Ref<Translator> self, Async<ReadResult> job, std::uin
 }
 
 void Translator::ApplyRow(const SelectLanguageData& row, std::shared_ptr<const LanguageTable> table) {
+    // The old table goes on a worker: freeing a whole language's names is more than a frame's work.
+    if (table_)
+        engine().pool().Submit([old = std::move(table_)](std::stop_token) mutable { old.reset(); });
     table_ = std::move(table);
     currentLanguage = row.language;
     if (settings_.store != nullptr)
