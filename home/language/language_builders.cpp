@@ -40,8 +40,8 @@ SelectLanguageItem& BuildRow(GameObject& holder, UiArt& art, Localization* texts
 
     ui::RectTransform& flagBox = UiBox(o, "Flag", {0, 0.5f}, {24, 0}, {120, 80}, {0, 0.5f});
     ui::Image& flag = UiImage(flagBox, {}, palette::kMuted);
-    ui::RectTransform& nameBox = UiNode(o, "Name", {0, 0}, {1, 1}, {168, 0}, {-200, 0});
-    ui::Text& name = UiText(nameBox, "", {42, palette::kInk, ui::TextAnchor::MiddleLeft, true});
+    ui::RectTransform& nameBox = UiNode(o, "Name", {0, 0}, {1, 1}, {164, 0}, {-226, 0});
+    ui::Text& name = UiText(nameBox, "", {38, palette::kInk, ui::TextAnchor::MiddleLeft, true});
 
     // The toggle: a round well with the check over it while on.
     ui::RectTransform& toggleBox = UiBox(o, "Toggle", {1, 0.5f}, {-28, 0}, {84, 84}, {1, 0.5f});

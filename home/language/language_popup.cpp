@@ -26,8 +26,10 @@ void SelectLanguageItem::Init(const SelectLanguageData& data, PopupSelectLanguag
     currentData = data;
     _popupSelect = popupSelect.SelfRef<PopupSelectLanguage>();
     if (ui::Image* flag = _flagImage.get(); flag && flagArt)
-        if (ui::Sprite sprite = flagArt(data.flagIcon); sprite.valid())
+        if (ui::Sprite sprite = flagArt(data.flagIcon); sprite.valid()) {
             flag->SetSprite(sprite);
+            flag->SetColor(ui::Color::White());
+        }
     if (ui::Text* name = _nameText.get())
         name->SetText(data.languageName);
     if (Translator::Instance() != nullptr) {
