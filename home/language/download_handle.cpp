@@ -32,31 +32,26 @@ void DownloadHandle::OnDownloading(float progress) {
         text->SetText(Percent(progress));
 }
 
-void DownloadHandle::OnDownloadSuccess() {
-    if (ui::Text* status = _statusText.get()) {
-        status->SetText("Success");
-        status->SetColor({0, 1, 0, 1});
-        status->gameObject().SetActive(true);
+void DownloadHandle::ShowResult(const std::string& status, ui::Color color, bool succeeded) {
+    if (ui::Text* line = _statusText.get()) {
+        line->SetText(status);
+        line->SetColor(color);
+        line->gameObject().SetActive(true);
     }
     if (ui::Text* text = _progressText.get())
-        text->SetText("100%");
+        text->SetText(succeeded ? "100%" : "0%");
     if (ui::Slider* bar = _downloadProgress.get())
-        bar->SetValue(1);
+        bar->SetValue(succeeded ? 1.0f : 0.0f);
+    StartCoroutine(CloseLater(SelfRef<DownloadHandle>(), succeeded));
+}
+
+void DownloadHandle::OnDownloadSuccess() {
     isSuccess = true;
-    StartCoroutine(CloseLater(SelfRef<DownloadHandle>(), true));
+    ShowResult("Success", {0, 1, 0, 1}, true);
 }
 
 void DownloadHandle::OnDownloadFailed(const std::string& error) {
-    if (ui::Text* status = _statusText.get()) {
-        status->SetText(error);
-        status->SetColor({1, 0, 0, 1});
-        status->gameObject().SetActive(true);
-    }
-    if (ui::Text* text = _progressText.get())
-        text->SetText("0%");
-    if (ui::Slider* bar = _downloadProgress.get())
-        bar->SetValue(0);
-    StartCoroutine(CloseLater(SelfRef<DownloadHandle>(), false));
+    ShowResult(error, {1, 0, 0, 1}, false);
 }
 
 Co<> DownloadHandle::CloseLater(Ref<DownloadHandle> self, bool succeeded) {

@@ -33,6 +33,7 @@ public:
     static std::string Percent(float progress);
 
 private:
+    void ShowResult(const std::string& status, ui::Color color, bool succeeded);
     static Co<> CloseLater(Ref<DownloadHandle> self, bool succeeded);
 };
 

@@ -14,7 +14,7 @@ std::string CurrentLanguageID() {
     return game ? game->userData.languageID : std::string();
 }
 
-void Show(const Ref<GameObject>& object, bool on) {
+void ShowObject(const Ref<GameObject>& object, bool on) {
     if (GameObject* o = object.get())
         o->SetActive(on);
 }
@@ -36,9 +36,9 @@ void SelectLanguageItem::Init(const SelectLanguageData& data, PopupSelectLanguag
         const bool available = LanguageAvalible();
         if (ui::Toggle* toggle = _activeBtn.get())
             toggle->gameObject().SetActive(available);
-        Show(_downloadBtn, !available);
+        ShowObject(_downloadBtn, !available);
     }
-    Show(_loadingIcon, false);
+    ShowObject(_loadingIcon, false);
 }
 
 void SelectLanguageItem::OnToggleClicked(bool isOn) {
@@ -59,42 +59,35 @@ bool SelectLanguageItem::LanguageAvalible() const {
     return translator != nullptr && translator->IsFileAvalible(currentData.fileName);
 }
 
-void SelectLanguageItem::SetUsing() {
-    state_ = State::Using;
+void SelectLanguageItem::ShowState(State state, bool loading, bool download) {
+    state_ = state;
+    const bool toggleShown = state == State::Using || state == State::Useable;
     if (ui::Toggle* toggle = _activeBtn.get()) {
-        toggle->gameObject().SetActive(true);
-        toggle->SetIsOnWithoutNotify(true);
-        toggle->SetInteractable(false);
+        toggle->gameObject().SetActive(toggleShown);
+        if (toggleShown) {
+            // Without notice: the row in use switched on is no choice of the player's.
+            toggle->SetIsOnWithoutNotify(state == State::Using);
+            toggle->SetInteractable(state == State::Useable);
+        }
     }
-    Show(_loadingIcon, false);
-    Show(_downloadBtn, false);
+    ShowObject(_loadingIcon, loading);
+    ShowObject(_downloadBtn, download);
+}
+
+void SelectLanguageItem::SetUsing() {
+    ShowState(State::Using, false, false);
 }
 
 void SelectLanguageItem::SetUseable() {
-    state_ = State::Useable;
-    if (ui::Toggle* toggle = _activeBtn.get()) {
-        toggle->gameObject().SetActive(true);
-        toggle->SetIsOnWithoutNotify(false);
-        toggle->SetInteractable(true);
-    }
-    Show(_loadingIcon, false);
-    Show(_downloadBtn, false);
+    ShowState(State::Useable, false, false);
 }
 
 void SelectLanguageItem::SetDownloading() {
-    state_ = State::Downloading;
-    if (ui::Toggle* toggle = _activeBtn.get())
-        toggle->gameObject().SetActive(false);
-    Show(_loadingIcon, true);
-    Show(_downloadBtn, false);
+    ShowState(State::Downloading, true, false);
 }
 
 void SelectLanguageItem::SetNotDownload() {
-    state_ = State::NotDownload;
-    if (ui::Toggle* toggle = _activeBtn.get())
-        toggle->gameObject().SetActive(false);
-    Show(_loadingIcon, false);
-    Show(_downloadBtn, true);
+    ShowState(State::NotDownload, false, true);
 }
 
 DeviceLanguage SelectLanguageItem::GetLanguage() const {

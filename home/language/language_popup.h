@@ -47,6 +47,7 @@ public:
     State state() const { return state_; }
 
 private:
+    void ShowState(State state, bool loading, bool download);
     State state_ = State::NotDownload;
 };
 
