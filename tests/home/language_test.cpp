@@ -190,6 +190,11 @@ TEST_F(Languages, ADownloadFromTheServerRelabelsAndResortsTheBoardTheListAndTheL
     Step(2);
     ASSERT_EQ(ListKeys(), kEnglishOrder);
     EXPECT_TRUE(ShownNames().contains("Water"));
+    OpenLibrary();
+    library_->SortByName();
+    ASSERT_TRUE(StepUntil([&] { return LibraryKeys() == kEnglishOrder; }));
+    library_->ClosePopup();
+    Seconds(0.4);
 
     OpenLanguagePopup();
     EXPECT_EQ(Row("English").state(), SelectLanguageItem::State::Using);
@@ -219,10 +224,8 @@ TEST_F(Languages, ADownloadFromTheServerRelabelsAndResortsTheBoardTheListAndTheL
     for (const char* french : {"Eau", "Feu", "Terre", "Vapeur", "Lave", "Boue"})
         EXPECT_TRUE(names.contains(french)) << french;
     ASSERT_TRUE(StepUntil([&] { return ListKeys() == kFrenchOrder; })) << testing::PrintToString(ListKeys());
-    OpenLibrary();
-    library_->SortByName();
     ASSERT_TRUE(StepUntil([&] { return LibraryKeys() == kFrenchOrder; }))
-        << testing::PrintToString(LibraryKeys());
+        << "the library sorted by name follows the language: " << testing::PrintToString(LibraryKeys());
     EXPECT_EQ(texts_.Get("Library.Title"), "Bibliothèque");
 }
 
