@@ -278,6 +278,14 @@ TEST_F(Languages, WithoutAnAddressTheFileComesFromThePackageThroughTheSameChecks
     EXPECT_EQ(ReadFile(Kept()), FrenchFile("\r\n"));
     EXPECT_TRUE(log.Contains("Download progress: 100.00%"));
     EXPECT_EQ(translator_->Translate("Water"), "Eau");
+    // Once there, a file is not fetched again and neither callback runs.
+    bool called = false;
+    translator_->DownloadFile(
+        "names_french.txt", [&] { called = true; }, [&] { called = true; });
+    Step(3);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(translator_->isDownloading);
+    EXPECT_TRUE(log.Contains("File downloaded!"));
 
     // A damaged package copy is refused as a damaged reply would be.
     StartLanguages({.packageFrench = "Eau\nFeu\n"});
