@@ -14,6 +14,8 @@
 #include "home/board_wipe_builders.h"
 #include "home/dark_mode_controller.h"
 #include "home/home_builders.h"
+#include "home/language/language_builders.h"
+#include "home/language/language_popup.h"
 #include "home/library_builders.h"
 #include "home/library_popup.h"
 #include "home/recipe_path_popup.h"
@@ -232,6 +234,11 @@ void BuildMainScene(Scene& scene, AppServices& services) {
         if (GameObject* hand = canvas.Find("TutorialHand"))
             hand->SetAsLastSibling();
     }
+
+    // The language popup over the pages, opened from the Settings page (and once by itself).
+    LanguageScreen languages = BuildLanguageScreen(canvas, homeArt, services.store, services.localization);
+    tabs.settings->languagePopup = languages.popup->SelfRef<PopupBase>();
+
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);

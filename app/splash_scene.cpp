@@ -6,6 +6,7 @@
 #include "app/loading_screen.h"
 #include "crafting/data/data_loader.h"
 #include "explore/data_containter.h"
+#include "home/language/translator.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
@@ -84,6 +85,20 @@ void AddServices(Scene& scene, AppServices& services) {
 
     scene.CreateObject("PopupManager").AddComponent<PopupManager>();
 
+    // The element-name translator exists before the recipe data finishes loading: the loader hands
+    // over to it.
+    TranslatorSettings translatorSettings;
+    translatorSettings.store = &store;
+    translatorSettings.texts = services.localization;
+    translatorSettings.http = services.http;
+    if (!services.dataDir.empty())
+        translatorSettings.dataFolder = services.dataDir / "languages";
+    translatorSettings.packageFolder = services.packageDir / "languages";
+    translatorSettings.storageURL = services.settings.GetString("language.storage_url", "");
+    auto& translator =
+        scene.CreateObject("Translator").AddComponent<Translator>(std::move(translatorSettings));
+    translator.isDontDestroyOnLoad = true;
+
     auto& dataObject = scene.CreateObject("DataLoader");
     dataObject.AddComponent<KeepAcrossScenes>();
     DataLoaderSettings dataSettings;
@@ -91,6 +106,7 @@ void AddServices(Scene& scene, AppServices& services) {
     dataSettings.dataDir = services.dataDir;
     dataSettings.saveStore = &store;
     dataSettings.unpackThreads = services.unpackThreads;
+    dataSettings.translator = TranslatorLinkFor();
     dataObject.AddComponent<DataLoader>(std::move(dataSettings));
 
     // The ad network comes with the advertising part; until then the manager answers that no ad is

@@ -32,10 +32,28 @@ void LibraryPopupUpdate::Awake() {
             if (list->NumberOfCells() > 0)
                 list->ReloadData(static_cast<float>(list->NormalizedScrollPosition()));
     });
+    // A name order or a search by name follows the language, once every view has heard of it.
+    languageChanged_ =
+        ElementLanguage::Of(engine()).languageChanged.Subscribe([self = SelfRef<LibraryPopupUpdate>()] {
+            if (LibraryPopupUpdate* library = self.get())
+                library->StartCoroutine(ResortAtEndOfFrame(self));
+        });
+}
+
+Co<> LibraryPopupUpdate::ResortAtEndOfFrame(Ref<LibraryPopupUpdate> self) {
+    co_await EndOfFrame{};
+    LibraryPopupUpdate* library = self.get();
+    if (library == nullptr)
+        co_return;
+    if (library->_isSearching)
+        library->Search(library->keyword_);
+    else if (library->_sortingByName)
+        library->SortByName();
 }
 
 void LibraryPopupUpdate::OnDestroy() {
     darkMode_.Disconnect();
+    languageChanged_.Disconnect();
     PopupBase::OnDestroy();
 }
 

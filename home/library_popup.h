@@ -128,6 +128,7 @@ private:
     // True (and the wait started) when the names must come from the table that is not there yet.
     bool WaitForNames();
     static Co<> RetryWithNames(Ref<LibraryPopupUpdate> self);
+    static Co<> ResortAtEndOfFrame(Ref<LibraryPopupUpdate> self);
 
     std::vector<std::uint32_t> owned_;  // index positions, unlock order
     std::vector<std::uint32_t> byName_;
@@ -141,6 +142,7 @@ private:
     std::unordered_set<std::uint32_t> tapped_;
     std::unique_ptr<NameCollator> collator_;
     Subscription darkMode_;
+    Subscription languageChanged_;
 };
 
 }  // namespace el

@@ -114,8 +114,9 @@ void MainGUI::BuildNameOrder() {
 std::vector<std::string> MainGUI::ShownNamesOfIndex(const IndexTable& index) const {
     std::vector<std::string> names;
     names.reserve(index.Count());
+    const ElementLanguage* language = ElementLanguage::Find(engine());
     for (ElementView element : index)
-        names.push_back(ShownName(element.name));
+        names.push_back(language ? language->Translate(element.name) : std::string(element.name));
     return names;
 }
 
@@ -125,10 +126,25 @@ void MainGUI::StartNameTable() {
         return;
     tableJob_.Cancel();
     std::shared_ptr<NameCollator> collator = Collator().Clone();
-    auto job = RunInBackground(
-        engine(), [names = ShownNamesOfIndex(loader->IndexTable()), collator](std::stop_token stop) {
+    const ElementLanguage* language = ElementLanguage::Find(engine());
+    auto snapshot = language ? language->Snapshot() : std::function<std::string(std::string_view)>();
+    Async<std::shared_ptr<const NameTable>> job;
+    if (snapshot) {
+        // The names too are made on the worker: a whole index of them is more than a frame's work.
+        const IndexTable* index = &loader->IndexTable();
+        job = RunInBackground(engine(), [index, snapshot, collator](std::stop_token stop) {
+            std::vector<std::string> names;
+            names.reserve(index->Count());
+            for (ElementView element : *index)
+                names.push_back(snapshot(element.name));
             return NameTable::Build(names, *collator, stop);
         });
+    } else {
+        job = RunInBackground(
+            engine(), [names = ShownNamesOfIndex(loader->IndexTable()), collator](std::stop_token stop) {
+                return NameTable::Build(names, *collator, stop);
+            });
+    }
     tableJob_ = job;
     jobGeneration_ = namesGeneration_;
     StartCoroutine(AdoptNameTable(SelfRef<MainGUI>(), job, namesGeneration_));

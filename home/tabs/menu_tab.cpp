@@ -3,6 +3,7 @@
 #include "home/counters/balance_counters.h"
 #include "home/dark_mode_controller.h"
 #include "home/home_common.h"
+#include "home/language/translator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/kit/tween_system.h"
@@ -166,6 +167,17 @@ void SettingPopup::RateUs() {
 void SettingPopup::HideRateUs() {
     if (ui::Button* rate = _rateUsButton.get())
         rate->gameObject().SetActive(false);
+}
+
+void SettingPopup::OpenLanguage() {
+    home::PlayBtnClick();
+    if (PopupBase* page = languagePopup.get(); page && !page->isOpening)
+        page->OpenPopup();
+}
+
+void SettingPopup::SetLocalization(const std::string& localization) {
+    if (Translator* translator = Translator::Instance())
+        translator->ChangeLanguage(localization);
 }
 
 void SettingPopup::ShowPrivacyOptionsForm() {

@@ -78,6 +78,8 @@ public:
     Ref<ui::Button> _privacyButton;
     Ref<ui::Button> _rateUsButton;
     Ref<DarkModeController> _darkMode;
+    // The language popup its language button opens.
+    Ref<PopupBase> languagePopup;
     // The consent platform of the run; none: the privacy button stays hidden.
     ConsentService* consent = nullptr;
     Event<> onOpen, onClose;
@@ -91,6 +93,9 @@ public:
     void RateUs();
     void ShowPrivacyOptionsForm();
     void HideRateUs();
+    void OpenLanguage();
+    // Applies a language through the translator, when there is one.
+    void SetLocalization(const std::string& localization);
 
 protected:
     void Awake() override;

@@ -167,7 +167,7 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
     PopupFrame f;
 
     // --- Settings page
-    SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1080}, "Settings", f);
+    SettingPopup& settings = Page<SettingPopup>(canvas, "Settings", art, {860, 1220}, "Settings", f);
     Keyed(*f.title, texts, "Popup.Settings.Title");
     Follow(dark, *f.panel->gameObject().GetComponent<ui::Image>(), dark_palette::kPanel);
     Follow(dark, *f.panel->gameObject().Find("Close")->GetComponent<ui::Image>(), dark_palette::kField);
@@ -205,6 +205,13 @@ HomeTabs BuildHomeTabs(Scene& scene, const HomeTabsInput& in, UiArt& art) {
         Pill(sb, "Privacy", art, 730, {600, 110}, "button_blue", "Privacy options", "icon_privacy", 40),
         texts, "Popup.Settings.Privacy");
     settings._privacyButton = privacy.SelfRef<ui::Button>();
+    ui::Button& language = KeyedLabel(
+        Pill(sb, "Language", art, 870, {600, 110}, "button_purple", "Language", "icon_language", 40), texts,
+        "Popup.Settings.Language");
+    language.onClick.Add([settingsRef] {
+        if (SettingPopup* page = settingsRef.get())
+            page->OpenLanguage();
+    });
     settings._darkMode = dark ? dark->SelfRef<DarkModeController>() : Ref<DarkModeController>();
     settings.consent = in.consent;
     tabs.settings = &settings;

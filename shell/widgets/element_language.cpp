@@ -22,6 +22,12 @@ std::string ElementLanguage::Translate(std::string_view name) const {
     return std::string(name);
 }
 
+std::function<std::string(std::string_view)> ElementLanguage::Snapshot() const {
+    if (ElementNameTranslator* t = translator_.get())
+        return t->Snapshot();
+    return [](std::string_view name) { return std::string(name); };
+}
+
 void ElementLanguage::SetTranslator(Ref<ElementNameTranslator> translator) {
     translator_ = std::move(translator);
     hadTranslator_ = translator_.get() != nullptr;

@@ -9,6 +9,7 @@
 //   // in its wake:  ElementLanguage::Of(engine()).SetTranslator(SelfRef<Translator>());
 //   // the app, once: ElementLanguage::Of(engine).ConnectLibrary(localization);
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ public:
     virtual ~ElementNameTranslator() = default;
     // The shown name of an element from its English name (which is also its translation key).
     virtual std::string Translate(std::string_view word) = 0;
+    // The current translation as a function a worker may call while the language changes on (the
+    // name tables are built off the main thread); none when this translator cannot give one.
+    virtual std::function<std::string(std::string_view)> Snapshot() const { return {}; }
 };
 
 class ElementLanguage : public Component {
@@ -43,6 +47,9 @@ public:
     ElementNameTranslator* translator() const { return translator_.get(); }
     // The translated name, or the name itself without a translator.
     std::string Translate(std::string_view name) const;
+    // Translate for a worker: the translator's snapshot, the name itself without a translator, none
+    // when the translator has no snapshot (then translate on the main thread).
+    std::function<std::string(std::string_view)> Snapshot() const;
     // Changes whenever the names shown may have: the translator comes or goes, or the language
     // changes. Caches of translated names (the list's sort keys) compare it to tell they are stale.
     std::uint64_t generation() const;

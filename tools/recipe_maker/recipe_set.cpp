@@ -85,6 +85,10 @@ constexpr std::string_view kAdjectives[] = {
 
 }  // namespace
 
+std::span<const std::string_view> Adjectives() {
+    return kAdjectives;
+}
+
 std::vector<std::string_view> NameWords(std::string_view name) {
     std::vector<std::string_view> words;
     std::size_t start = 0;
@@ -280,27 +284,35 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
     const std::size_t core = set.coreCount;
     const std::size_t adjectives = std::size(kAdjectives);
     // A free name headed by the core element `head`, with the other parent's stem or a word in front.
+    NameForm form = NameForm::Core;
+    int formAdjective = -1;
     auto nameFor = [&](const MadeElement& head, const MadeElement& other) -> std::string {
         auto free = [&](const std::string& candidate) {
             return GoodGeneratedName(candidate) && !names.contains(candidate);
         };
+        formAdjective = -1;
         if (&head != &other) {
             // "Shy Kitten", never "Kitten of Shy".
+            form = NameForm::Compound;
             for (std::string candidate : {other.name + " " + head.name, head.name + " of " + other.name}) {
                 if (free(candidate))
                     return candidate;
                 if (other.describes)
                     break;
+                form = NameForm::Of;
             }
         }
         const std::size_t first = rng() % adjectives;
         for (std::size_t k = 0; k < adjectives; ++k) {
-            const std::string adjective(kAdjectives[(first + k) % adjectives]);
+            formAdjective = static_cast<int>((first + k) % adjectives);
+            const std::string adjective(kAdjectives[formAdjective]);
             std::string candidate = adjective + " " + head.name;
+            form = NameForm::Adjective;
             if (free(candidate))
                 return candidate;
             if (&head != &other) {
                 candidate = adjective + " " + other.name + " " + head.name;
+                form = NameForm::AdjectiveCompound;
                 if (free(candidate))
                     return candidate;
             }
@@ -312,6 +324,7 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
         int p1 = 0;
         int p2 = 0;
         int head = -1;
+        int other = -1;
         std::string name;
         for (int attempt = 0; name.empty(); ++attempt) {
             if (attempt > 1000)
@@ -331,6 +344,7 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
                     continue;
                 name = nameFor(h, set.elements[stems[1 - k]]);
                 head = stems[k];
+                other = stems[1 - k];
             }
         }
         names.insert(name);
@@ -342,6 +356,9 @@ bool GrowRecipeSet(RecipeSet& set, const GrowOptions& options, std::string* erro
         e.r1 = p1;
         e.r2 = p2;
         e.stem = head;
+        e.form = form;
+        e.other = form == NameForm::Adjective ? -1 : other;
+        e.adjective = formAdjective;
         ++emojiUse[e.emoji];
         const int cost = e.cost;
         set.elements.push_back(std::move(e));

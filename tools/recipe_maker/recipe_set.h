@@ -4,11 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace el::tools {
+
+// How a generated name is made of its parts ("Fire Dragon": Compound, head Dragon, other Fire), so
+// other languages can compose it from the same parts in their own order.
+enum class NameForm {
+    Core,               // hand-made: the name itself
+    Compound,           // "<other> <head>"
+    Of,                 // "<head> of <other>"
+    Adjective,          // "<adjective> <head>"
+    AdjectiveCompound,  // "<adjective> <other> <head>"
+};
 
 struct MadeElement {
     std::string name;
@@ -18,7 +29,13 @@ struct MadeElement {
     int r2 = -1;
     int stem = -1;           // core element whose name heads a generated name
     bool describes = false;  // a word like "Shy" or "Red": goes in front of a name, never heads one
+    NameForm form = NameForm::Core;
+    int other = -1;      // the other core element of a compound name
+    int adjective = -1;  // its word from Adjectives()
 };
+
+// The words generated names put in front of a core name.
+std::span<const std::string_view> Adjectives();
 
 struct RecipeSet {
     std::vector<MadeElement> elements;        // id = position = key number - 1

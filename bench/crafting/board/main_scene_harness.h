@@ -51,6 +51,7 @@ struct HarnessOptions {
     bool keepLastFrame = false;  // for a screenshot after the last frame
     int width = 1080;
     int height = 1920;
+    Localization* localization = nullptr;  // the UI-text library "Main" follows
 };
 
 class Harness {
@@ -89,6 +90,7 @@ public:
 
         art_ = std::make_unique<UiArt>(backend_ ? &backend_->textures() : nullptr);
         services_.art = art_.get();
+        services_.localization = options_.localization;
         test::MainSceneRigOptions rigOptions;
         rigOptions.packageDir = options_.packageDir;
         rigOptions.dataDir = temp_ / "persistent";
@@ -165,6 +167,8 @@ public:
     GameManager& manager() { return *manager_; }
     GameController& board() { return *board_; }
     MainGUI& gui() { return *gui_; }
+    SaveStore& store() { return *store_; }
+    const fs::path& temp() const { return temp_; }
     backend::Backend* platform() { return backend_.get(); }
 
 private:

@@ -1,0 +1,140 @@
+// Switching the language with every one of the 165,741 elements owned, on the full shipped data and
+// the package's element-name files: the file read and its table on a worker, then the board, the
+// list (sorted by name) and the library (open, sorted by name) re-labelled and re-sorted. Reports the
+// time from the request until everything shows the new language and the longest main-thread frame
+// on the way.
+//   el_language_bench [--short] [--package-dir DIR]
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "bench/crafting/board/main_scene_harness.h"
+#include "home/language/translator.h"
+#include "home/library_popup.h"
+#include "platform/sdk/localization.h"
+
+using namespace el;
+using namespace el::bench;
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HarnessOptions options;
+    options.packageDir = EL_PACKAGE_DIR;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
+            options.packageDir = argv[++i];
+    }
+    Log::SetConsoleEnabled(false);
+    Localization texts(options.packageDir / "i18n");
+    options.localization = &texts;
+    Harness h(options);
+    double loadSeconds = 0;
+    if (!h.LoadData(loadSeconds)) {
+        std::fprintf(stderr, "The recipe data did not load from %s\n", options.packageDir.string().c_str());
+        return 1;
+    }
+    TranslatorSettings settings;
+    settings.store = &h.store();
+    settings.texts = &texts;
+    settings.dataFolder = h.temp() / "languages";
+    settings.packageFolder = options.packageDir / "languages";
+    Translator& translator = h.Keep<Translator>("Translator", settings);
+    std::vector<std::string> all = h.AllKeys();
+    h.OpenMain(all, 1000);
+    int frames = 0;
+    while (!h.gui().nameTableReady() && frames++ < 6000)
+        h.Frame();
+    auto* library = h.engine().FindObjectOfType<LibraryPopupUpdate>();
+    if (!library || !h.gui().nameTableReady()) {
+        std::fprintf(stderr, "No library on \"Main\", or the name table never came\n");
+        return 1;
+    }
+    std::printf("Recipe data: %zu elements, all owned\n", all.size());
+
+    // The files come from the package through the download's own path (progress, checks, the write).
+    const std::vector<std::string> languages = {"French", "Japanese", "Russian", "ChineseSimplified",
+                                                "German"};
+    for (const std::string& language : languages) {
+        const std::string file = translator.languagesData.GetLanguageData(language).fileName;
+        auto start = Clock::now();
+        translator.DownloadFile(file, nullptr, nullptr);
+        while (translator.isDownloading)
+            h.Frame();
+        if (!translator.IsFileAvalible(file)) {
+            std::fprintf(stderr, "%s could not be taken from the package\n", file.c_str());
+            return 1;
+        }
+        std::printf("%s from the package: %.1f ms\n", file.c_str(), Ms(Clock::now() - start));
+    }
+
+    // The read alone, on this thread.
+    std::vector<double> read;
+    for (int i = 0; i < (quick ? 2 : 5); ++i) {
+        auto start = Clock::now();
+        translator.ReadCSVFile(translator.GetFilePath(translator.GetLanguageFile(DeviceLanguage::French)));
+        read.push_back(Ms(Clock::now() - start));
+    }
+    std::printf("Reading a 165,741-line file into its table: median %.1f ms\n", Median(read));
+
+    h.gui().SortByName();
+    library->OpenPopup();
+    h.Frames(30);
+    library->SortByName();
+    h.Frames(5);
+
+    std::vector<double> total, applied, worst;
+    const int rounds = quick ? 1 : 3;
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string& language : languages) {
+            h.Frames(5);
+            auto start = Clock::now();
+            translator.ChangeLanguage(language);
+            double longest = 0;
+            int n = 0;
+            while (translator.IsApplying() && n++ < 5000)
+                longest = std::max(longest, h.Frame());
+            applied.push_back(Ms(Clock::now() - start));
+            // Done: the read is in, the list and the library have their name table for it and show it.
+            auto done = [&] {
+                return !translator.IsApplying() && texts.CurrentLanguage() == language &&
+                       h.gui().nameTableReady() && !h.gui().sortPending() && !library->waitingForNames();
+            };
+            while (!done() && n++ < 5000)
+                longest = std::max(longest, h.Frame());
+            longest = std::max(longest, h.Frame());  // the frame that shows it
+            total.push_back(Ms(Clock::now() - start));
+            worst.push_back(longest);
+            if (round == 0)
+                std::printf(
+                    "%-18s total %.1f ms (file applied after %.1f ms), longest frame %.1f ms, %d frames; "
+                    "first by name: %s, %s\n",
+                    language.c_str(), total.back(), applied.back(), longest, n,
+                    translator.Translate(h.gui().ShownItem(0).elemName).c_str(),
+                    translator.Translate(library->ShownItem(0).elemName).c_str());
+        }
+    }
+    std::printf(
+        "Switch (read, re-label, re-sort list and library): median %.1f ms, max %.1f ms  [target < 150]\n",
+        Median(total), Max(total));
+    std::printf(
+        "  of which the file read on the worker until its names show: median %.1f ms; the rest is the\n"
+        "  list's name table (ICU sort keys of every shown name, on the worker)\n",
+        Median(applied));
+    std::printf("Longest main-thread frame during a switch: median %.1f ms, max %.1f ms  [target < 16]\n",
+                Median(worst), Max(worst));
+    return 0;
+}

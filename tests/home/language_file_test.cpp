@@ -1,0 +1,175 @@
+// The element-name file format, the checks a received file passes, the bare-name rule, the shipped
+// language rows and the text sheets every row needs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "home/language/language_file.h"
+#include "home/language/language_list.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace el::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LanguageFile, LinesEndAtLfCrLfOrCrAndTheMarkIsSkipped) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"\xEF\xBB\xBF"
+         "a",
+         {"a"}},
+        {"\xEF\xBB\xBF"
+         "Eau\r\nFeu\rTerre\n",
+         {"Eau", "Feu", "Terre"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"", {}},
+        {"\n", {""}},
+    };
+    for (const Case& c : cases) {
+        const auto lines = SplitLanguageLines(c.text);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines)
+            << testing::PrintToString(c.text);
+    }
+}
+
+TEST(LanguageFile, OnlyWellFormedUtf8PassesAsText) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Water\nFire", true},
+        {"Вода\n水\n火龙\nÉclair", true},
+        {"\xF0\x9F\x92\xA7", true},   // a four-byte character
+        {"\xC3", false},              // cut off
+        {"abc\xE6\xB0", false},       // cut off at the end
+        {"\xC0\xAF", false},          // an overlong slash
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\x80", false},              // a lone continuation byte
+        {"\xF4\x90\x80\x80", false},  // past the last code point
+        {"<html>\xFF</html>", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+}
+
+TEST(LanguageFile, AReceivedFileMustBeTextWithOneLinePerElement) {
+    EXPECT_EQ(CheckLanguageFile("Eau\nFeu\nTerre\n", 3), "");
+    EXPECT_EQ(CheckLanguageFile("\xEF\xBB\xBF"
+                                "Eau\r\nFeu\r\nTerre",
+                                3),
+              "");
+    EXPECT_NE(CheckLanguageFile("Eau\nFeu\n", 3), "") << "a short file is refused";
+    EXPECT_NE(CheckLanguageFile("Eau\nFeu\nTerre\nAir\n", 3), "") << "a long file is refused";
+    EXPECT_NE(CheckLanguageFile("Eau\n\xFF\nTerre\n", 3), "") << "a file that is not text is refused";
+    EXPECT_NE(CheckLanguageFile("", 3), "");
+}
+
+TEST(LanguageFile, FileNamesAreBareNamesInOneFolder) {
+    for (const char* good : {"names_french.txt", "fr.txt", "a..b", ".hidden"})
+        EXPECT_TRUE(IsBareFileName(good)) << good;
+    for (const char* bad :
+         {"", ".", "..", "../names.txt", "a/b.txt", "/etc/passwd", "..\\x", "lang\\fr.txt", "C:fr.txt"})
+        EXPECT_FALSE(IsBareFileName(bad)) << bad;
+}
+
+TEST(LanguageFile, AnAtomicWriteReplacesTheFileAndLeavesNothingBeside) {
+    TempFolder folder;
+    const fs::path target = folder / "names.txt";
+    ASSERT_EQ(WriteFileAtomically(target, "old\n"), "");
+    ASSERT_EQ(WriteFileAtomically(target, "Eau\nFeu\n"), "");
+    EXPECT_EQ(ReadFile(target), "Eau\nFeu\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"names.txt"});
+    EXPECT_NE(WriteFileAtomically(folder / "missing" / "names.txt", "x"), "") << "a folder that is not there";
+}
+
+TEST(LanguageList, LookupsFallBackToTheFirstRow) {
+    const ListLanguageData list = ListLanguageData::Shipped();
+    EXPECT_EQ(list.GetLanguageData(DeviceLanguage::Japanese).ID, "08");
+    EXPECT_EQ(list.GetLanguageData("Russian").language, DeviceLanguage::Russian);
+    EXPECT_EQ(list.GetLanguageData("russian").ID, "01") << "names compare exactly";
+    EXPECT_EQ(list.GetLanguageData("Klingon").ID, "01");
+    EXPECT_EQ(list.GetLanguageData(DeviceLanguage::Hindi).ID, "01");
+}
+
+TEST(LanguageList, LanguageNamesAndSavedValuesRoundTrip) {
+    EXPECT_EQ(LanguageName(DeviceLanguage::ChineseSimplified), "ChineseSimplified");
+    EXPECT_EQ(static_cast<int>(DeviceLanguage::English), 10);
+    EXPECT_EQ(static_cast<int>(DeviceLanguage::Unknown), 43);
+    for (int value = 0; value <= 43; ++value)
+        EXPECT_EQ(LanguageFromName(LanguageName(LanguageFromValue(value))), LanguageFromValue(value));
+    EXPECT_EQ(LanguageFromValue(44), DeviceLanguage::Unknown);
+    EXPECT_EQ(LanguageFromValue(-1), DeviceLanguage::Unknown);
+    EXPECT_EQ(LanguageFromName("Klingon"), std::nullopt);
+    EXPECT_EQ(LanguageFromLocale("fr_FR.UTF-8"), DeviceLanguage::French);
+    EXPECT_EQ(LanguageFromLocale("zh_CN.UTF-8"), DeviceLanguage::ChineseSimplified);
+    EXPECT_EQ(LanguageFromLocale("zh_TW"), DeviceLanguage::ChineseTraditional);
+    EXPECT_EQ(LanguageFromLocale("C"), DeviceLanguage::Unknown);
+    EXPECT_EQ(LanguageFromLocale("frx"), DeviceLanguage::Unknown);
+}
+
+// Every row: named as its language, a flag in the art, and (but English) a file the package holds.
+TEST(LanguageList, EveryShippedRowHasItsFlagAndItsFileInThePackage) {
+    const ListLanguageData list = ListLanguageData::Shipped();
+    ASSERT_GE(list.allLanguageData.size(), 9u);
+    EXPECT_EQ(list.allLanguageData.front().language, DeviceLanguage::English);
+    std::set<std::string> ids, files;
+    for (const SelectLanguageData& row : list.allLanguageData) {
+        EXPECT_EQ(row.languageName, LanguageName(row.language));
+        EXPECT_TRUE(ids.insert(row.ID).second) << row.ID;
+        EXPECT_TRUE(fs::is_regular_file(SourceDir() / "assets/art" / (row.flagIcon + ".svg")))
+            << row.flagIcon;
+        if (row.language == DeviceLanguage::English) {
+            EXPECT_EQ(row.fileName, "");
+            continue;
+        }
+        EXPECT_TRUE(IsBareFileName(row.fileName)) << row.fileName;
+        EXPECT_TRUE(files.insert(row.fileName).second) << row.fileName;
+        EXPECT_TRUE(fs::is_regular_file(BinaryDir() / "assets/languages" / row.fileName)) << row.fileName;
+    }
+}
+
+// Each sheet names every language of the list and holds a text in each of them for every term.
+TEST(LanguageSheets, EverySheetHasATextInEveryListedLanguageForEveryTerm) {
+    const ListLanguageData list = ListLanguageData::Shipped();
+    int sheets = 0;
+    for (const auto& entry : fs::directory_iterator(SourceDir() / "assets/i18n")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        ++sheets;
+        const std::string name = entry.path().filename().string();
+        const auto sheet = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+        ASSERT_TRUE(sheet.is_object()) << name;
+        const auto& languages = sheet["languages"];
+        for (const SelectLanguageData& row : list.allLanguageData)
+            EXPECT_NE(std::find(languages.begin(), languages.end(), row.languageName), languages.end())
+                << name << " lacks " << row.languageName;
+        for (const auto& [key, texts] : sheet["terms"].items())
+            for (const SelectLanguageData& row : list.allLanguageData) {
+                const auto text = texts.find(row.languageName);
+                EXPECT_TRUE(text != texts.end() && text->is_string() && !text->get<std::string>().empty())
+                    << name << ": " << key << " has no " << row.languageName << " text";
+            }
+    }
+    EXPECT_GT(sheets, 0);
+}
+
+}  // namespace
+}  // namespace el::test
