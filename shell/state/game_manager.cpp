@@ -19,6 +19,10 @@ void GameManager::OnAwake() {
 }
 
 void GameManager::LoadData() {
+    // Loaded again (the splash does) while memory and store agree: reading a long list back would
+    // only stall a frame for the same record.
+    if (canSave_ && !savePending_ && writer_.Holds(store_, userData))
+        return;
     auto load = GameTool::LoadUserDataWithOrigin(store_);
     userData = std::move(load.data);
     userData.unlockedElements.reserve(WithHeadroom(userData.unlockedElements.size()));

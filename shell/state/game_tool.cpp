@@ -162,6 +162,16 @@ bool UserDataWriter::Save(SaveStore& store, const UserData& data) {
     return true;
 }
 
+bool UserDataWriter::Holds(SaveStore& store, const UserData& data) {
+    if (!known_ || PartPrints(data.unlockedElements) != parts_)
+        return false;
+    WriteRecordText(data, static_cast<std::int32_t>(parts_.size()), ListPrint(parts_), text_);
+    if (text_ != head_)
+        return false;
+    auto head = store.TryLoad<RecordText>(kUserDataKey);
+    return head.status == LoadStatus::Loaded && head.value->text == head_;
+}
+
 void UserDataWriter::Assume(const UserData& data) {
     parts_ = PartPrints(data.unlockedElements);
     WriteRecordText(data, static_cast<std::int32_t>(parts_.size()), ListPrint(parts_), head_);

@@ -45,6 +45,9 @@ public:
     // `data` was just loaded with listInParts: the store holds it, so later saves write changes only.
     void Assume(const UserData& data);
     void Forget() { parts_.clear(), known_ = false; }
+    // The store holds exactly `data`, as this writer last saved or assumed it: loading it again
+    // would give the same record.
+    bool Holds(SaveStore& store, const UserData& data);
 
 private:
     std::vector<std::uint64_t> parts_;  // print of each part the store holds

@@ -424,5 +424,48 @@ TEST_F(GameManagerTest, WakeMovesAnEarlierRecordToTheListInParts) {
     EXPECT_EQ(load.data.currentCoin, 8);
 }
 
+// Loading once more gives what the store holds, whether memory still matches it or was changed
+// without a save (which the store's record then replaces).
+struct ReloadCase {
+    const char* name;
+    std::function<void(UserData&)> unsaved;
+};
+
+class ReloadRecord : public GameManagerTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadRecord, GivesTheStoredRecord) {
+    UserData stored;
+    stored.currentCoin = 40;
+    for (std::size_t i = 0; i < GameTool::kListPartSize + 10; ++i)
+        stored.unlockedElements.push_back("k" + std::to_string(i));
+    ASSERT_TRUE(GameTool::SaveUserData(store(), stored));
+    GameManager& gm = Manager();
+    ASSERT_EQ(gm.userData, stored);
+    GetParam().unsaved(gm.userData);
+    gm.LoadData();
+    EXPECT_EQ(gm.userData, stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameManager, ReloadRecord,
+    ::testing::Values(ReloadCase{"Unchanged", [](UserData&) {}},
+                      ReloadCase{"Coins", [](UserData& d) { d.currentCoin = 41; }},
+                      ReloadCase{"KeyEditedInPlace", [](UserData& d) { d.unlockedElements[5] = "x"; }},
+                      ReloadCase{"KeyAppended", [](UserData& d) { d.unlockedElements.push_back("y"); }},
+                      ReloadCase{"Theme", [](UserData& d) { d.unlockedExploreDatas.emplace_back("t"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, ReloadAfterAnotherWriterGivesItsRecord) {
+    UserData stored;
+    stored.unlockedElements.push_back("F");
+    ASSERT_TRUE(GameTool::SaveUserData(store(), stored));
+    GameManager& gm = Manager();
+    UserData other = stored;
+    other.currentTicket = 9;
+    ASSERT_TRUE(GameTool::SaveUserData(store(), other));
+    gm.LoadData();
+    EXPECT_EQ(gm.userData, other);
+}
+
 }  // namespace
 }  // namespace el
