@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 
 #include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/kill_child.h"
 
 namespace el {
 namespace {
@@ -186,29 +185,12 @@ TEST_F(UserDataPartsTest, KillWhileSavingLeavesTheRecordAndItsPartsTogether) {
     std::int64_t lastReported = 0;
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            AppendForever(file, fds[1]);
-        }
-        ::close(fds[1]);
         const int saves = std::uniform_int_distribution<int>(1, 60)(random);
-        std::int64_t value = 0;
-        for (int i = 0; i < saves; ++i) {
-            ASSERT_EQ(::read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
-            lastReported = value;
-        }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
-            lastReported = value;
-        ::close(fds[0]);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 2000)(random));
+        lastReported =
+            test::RunThenKill([&](int fd) { AppendForever(file, fd); }, saves, delay, lastReported);
+        if (HasFailure())
+            return;
 
         LogCapture log;
         auto store = SaveStore::Open(file);
