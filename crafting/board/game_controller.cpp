@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <unordered_set>
 
 #include "crafting/data/data_loader.h"
@@ -443,14 +444,19 @@ Co<GameController::CoupleMergeResult> GameController::SearchNotOwnedPair(Ref<Gam
     GameController* board = self.get();
     if (!board)
         co_return CoupleMergeResult{};
-    std::vector<std::string> firsts = board->_gameModel.unlockItems();
+    // Places in the model rather than copies of the keys: the model only grows, and copying a
+    // long collection's keys would take a frame's share by itself.
+    std::vector<std::uint32_t> firsts(board->_gameModel.Count());
+    std::iota(firsts.begin(), firsts.end(), 0u);
     auto sliceStart = Clock::now();
     while (!firsts.empty()) {
         board = self.get();
         if (!board || !board->Live())
             co_return CoupleMergeResult{};
         const auto pick = static_cast<std::size_t>(board->randomRange(0, static_cast<int>(firsts.size())));
-        const std::string first = firsts[pick];
+        if (firsts[pick] >= board->_gameModel.Count())
+            co_return CoupleMergeResult{};
+        const std::string first = board->_gameModel.unlockItems()[firsts[pick]];
 
         // Its chunk, waiting for it when it is not read yet (a probe look-up asks for it once).
         for (;;) {
@@ -508,7 +514,8 @@ Co<GameController::CoupleMergeResult> GameController::SearchNotOwnedPair(Ref<Gam
         }
         firsts[pick] = std::move(firsts.back());
         firsts.pop_back();
-        if (std::chrono::duration<double>(Clock::now() - sliceStart).count() > kSearchBudgetSeconds) {
+        if (std::chrono::duration<double>(Clock::now() - sliceStart).count() > kSearchBudgetSeconds ||
+            board->engine().SecondsIntoFrame() > kSearchFrameSeconds) {
             co_await NextFrame{};
             sliceStart = Clock::now();
         }

@@ -33,6 +33,8 @@ public:
     static constexpr int kMaxTilesOnBoard = 60;
     // Work of the not-owned pair search allowed in one frame before it waits for the next.
     static constexpr double kSearchBudgetSeconds = 0.002;
+    // Nor does it go on in a frame already this far along (a merge frame with its save to come).
+    static constexpr double kSearchFrameSeconds = 0.0025;
 
     struct MergeResult {
         bool success = false;

@@ -13,6 +13,9 @@ public:
     explicit GameModel(std::vector<std::string> unlockItems);
     GameModel(const GameModel& other) = default;
     GameModel& operator=(const GameModel& other) = default;
+    // Moved, the lists keep the room they were given to grow; a copy would have none.
+    GameModel(GameModel&& other) noexcept = default;
+    GameModel& operator=(GameModel&& other) noexcept = default;
 
     const std::vector<std::string>& unlockItems() const { return unlockItems_; }
     std::size_t Count() const { return unlockItems_.size(); }

@@ -73,6 +73,7 @@ void Engine::Step(double realDelta) {
     ++time_.frameCount;
 
     inFrame_ = true;
+    frameStart_ = std::chrono::steady_clock::now();
     auto systems = systems_;
     for (auto& s : systems)
         s->PollInput(*this);
@@ -97,6 +98,12 @@ void Engine::Step(double realDelta) {
     SweepRoutines();
     RunFrameEndCalls();
     inFrame_ = false;
+}
+
+double Engine::SecondsIntoFrame() const {
+    if (!inFrame_)
+        return 0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count();
 }
 
 void Engine::CallAtFrameEnd(std::function<void()> call) {

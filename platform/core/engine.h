@@ -8,6 +8,7 @@
 //  10 end-of-frame waits resumed       11 systems end the frame (present)
 //  12 destruction of what was marked, then a pending scene activation
 //  13 end-of-frame commits (CallAtFrameEnd), so whatever a frame changed is written by its end
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,6 +106,9 @@ public:
 
     // True while Step runs. Work that is due by the end of the frame (saves) can then be batched.
     bool inFrame() const { return inFrame_; }
+    // Wall time since this frame began (0 outside a frame): work spread over frames stops early in
+    // a frame that is already busy.
+    double SecondsIntoFrame() const;
     // Runs `call` once, last in this frame (after destruction and scene activation); outside a
     // frame it runs at once. Calls added while these run still run in this frame.
     void CallAtFrameEnd(std::function<void()> call);
@@ -200,6 +204,7 @@ private:
     bool paused_ = false;
     bool focused_ = true;
     bool inFrame_ = false;
+    std::chrono::steady_clock::time_point frameStart_{};
     bool drawEnabled_ = true;
     std::vector<std::function<void()>> frameEndCalls_;
 

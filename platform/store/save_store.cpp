@@ -99,6 +99,7 @@ SaveStore::~SaveStore() {
 }
 
 void SaveStore::CloseDatabase() {
+    inTransaction_ = false;
     // The checkpoint connection goes first, so the main one is the last to close and folds the
     // log back into the file.
     checkpointer_.reset();
@@ -384,6 +385,44 @@ bool SaveStore::Exists(std::string_view key) {
     if (rc != SQLITE_DONE)
         CheckDamage(rc, "Save value could not be looked up: " + std::string(key));
     return false;
+}
+
+bool SaveStore::Begin() {
+    if (readOnly_ || !connection_ || !statements_ || inTransaction_)
+        return false;
+    int rc = connection_->Exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        SaveFailed("start of a save", connection_->ErrorMessage());
+        return false;
+    }
+    inTransaction_ = true;
+    return true;
+}
+
+bool SaveStore::Commit() {
+    if (!inTransaction_)
+        return false;
+    inTransaction_ = false;
+    // A recovery in between replaced the database, and with it the transaction.
+    if (!connection_ || sqlite3_get_autocommit(connection_->Handle()) != 0)
+        return false;
+    int rc = connection_->Exec("COMMIT");
+    if (rc == SQLITE_OK) {
+        SaveLanded();
+        return true;
+    }
+    SaveFailed("save", connection_->ErrorMessage());
+    if (sqlite3_get_autocommit(connection_->Handle()) == 0)
+        connection_->Exec("ROLLBACK");
+    return false;
+}
+
+void SaveStore::Rollback() {
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    if (connection_ && sqlite3_get_autocommit(connection_->Handle()) == 0)
+        connection_->Exec("ROLLBACK");
 }
 
 // == Keeping damaged values aside ==

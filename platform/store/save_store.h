@@ -54,6 +54,13 @@ public:
     bool Delete(std::string_view key);
     bool Exists(std::string_view key);
 
+    // Several writes that land together or not at all: saves between Begin and Commit are one
+    // transaction. Commit false means none of them landed; a Begin that returned false leaves
+    // each save its own transaction.
+    bool Begin();
+    bool Commit();
+    void Rollback();
+
     // Copies the raw value of key to key + ".damaged-<UTC time>" and returns that key; a value
     // already kept aside with the same content is not copied twice. Nothing when key is absent.
     std::optional<std::string> KeepAside(std::string_view key);
@@ -101,6 +108,7 @@ private:
     bool persistent_ = false;
     bool readOnly_ = false;
     bool writesFailing_ = false;
+    bool inTransaction_ = false;
     std::filesystem::path keptAsideFile_;
     std::unique_ptr<SqliteConnection> connection_;
     std::unique_ptr<Statements> statements_;

@@ -132,6 +132,22 @@ struct SaveCodec<std::vector<std::string>> {
     }
 };
 
+// A record's JSON text as its owner wrote it, stored and read as a record.
+struct RecordText {
+    std::string text;
+};
+
+template <>
+struct SaveCodec<RecordText> {
+    static constexpr SaveValueType kType = SaveValueType::Record;
+    static StoredCell Encode(const RecordText& value) { return value.text; }
+    static std::optional<RecordText> Decode(const StoredCell& cell) {
+        if (const auto* v = std::get_if<std::string>(&cell))
+            return RecordText{*v};
+        return std::nullopt;
+    }
+};
+
 // Enums keep their integer, so renaming a member does not break old saves.
 template <typename T>
 requires std::is_enum_v<T>

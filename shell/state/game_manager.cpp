@@ -19,10 +19,22 @@ void GameManager::OnAwake() {
 }
 
 void GameManager::LoadData() {
+    // Loaded again (the splash does) while memory and store agree: reading a long list back would
+    // only stall a frame for the same record.
+    if (canSave_ && !savePending_ && writer_.Holds(store_, userData))
+        return;
     auto load = GameTool::LoadUserDataWithOrigin(store_);
     userData = std::move(load.data);
     userData.unlockedElements.reserve(WithHeadroom(userData.unlockedElements.size()));
     canSave_ = load.origin != GameTool::UserDataOrigin::Unsafe;
+    writer_.Forget();
+    if (load.listInParts) {
+        writer_.Assume(userData);
+    } else if (load.origin == GameTool::UserDataOrigin::Loaded && canSave_) {
+        // A record of the earlier form moves to the list in parts now, not in the first frame
+        // that changes it.
+        GameTool::SaveUserData(store_, userData, writer_);
+    }
 }
 
 void GameManager::QuickSave() {
@@ -47,7 +59,7 @@ bool GameManager::FlushSave() {
     savePending_ = false;
     if (!canSave_)
         return false;
-    return GameTool::SaveUserData(store_, userData);
+    return GameTool::SaveUserData(store_, userData, writer_);
 }
 
 void GameManager::OnDestroy() {

@@ -9,6 +9,7 @@
 
 #include "platform/core/coroutine.h"
 #include "platform/core/event.h"
+#include "shell/state/game_tool.h"
 #include "shell/state/singleton.h"
 #include "shell/state/user_data.h"
 
@@ -51,7 +52,7 @@ public:
     // Raised after AddExploreTheme added a theme; the theme shop refreshes on it.
     static inline Event<> OnExploreChange;
 
-    // --- record operations (main thread; each saves the whole record itself)
+    // --- record operations (main thread; each saves the record itself)
     // value < 0 spends. A result below zero is refused (OnNotEnough... raised); so is one beyond
     // the balance's 32-bit range. Returns true when the balance took the change.
     bool AddCoin(int value, bool invokeAction = true);
@@ -62,8 +63,8 @@ public:
     void AddMergeCount(int count);
     void OnRated();
     void ChangeLanguage(std::string_view languageID);
-    // Saves the whole record. Inside a frame the changes of the frame are written once, at its end
-    // (a kill loses at most the frame in progress); outside a frame at once.
+    // Saves the record (what changed of its list). Inside a frame the changes of the frame are written once,
+    // at its end (a kill loses at most the frame in progress); outside a frame at once.
     void QuickSave();
     // Writes a save that is due now; false when the store refused or saving is off.
     bool FlushSave();
@@ -118,6 +119,7 @@ private:
     Co<> DelayedAOA(bool isFirstShow);
 
     SaveStore& store_;
+    GameTool::UserDataWriter writer_;
     bool canSave_ = true;
     bool savePending_ = false;
     bool _AOAAvailable = true;

@@ -1,9 +1,182 @@
 #include "shell/state/game_tool.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/headroom.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
 
 namespace el::GameTool {
+namespace {
+
+constexpr std::uint64_t kPrintFactor = 0x9e3779b97f4a7c15ull;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * kPrintFactor;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t Load64(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+std::uint64_t Load32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// One key's bytes and length in one word, with fixed-size loads only (overlapping for short keys):
+// the print runs over every key on each save, so it has to cost a few nanoseconds a key.
+std::uint64_t KeyWord(const std::string& key) {
+    const char* p = key.data();
+    const std::size_t n = key.size();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n >= 8) {
+        a = Load64(p);
+        b = Load64(p + n - 8);
+        for (std::size_t i = 8; i + 8 < n; i += 8)
+            a = Mix(a, Load64(p + i));
+    } else if (n >= 4) {
+        a = Load32(p);
+        b = Load32(p + n - 4);
+    } else if (n > 0) {
+        a = static_cast<unsigned char>(p[0]) | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+            (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
+    return Mix(Mix(a, n), b);
+}
+
+std::uint64_t PartPrint(const std::vector<std::string>& keys, std::size_t first, std::size_t last) {
+    std::uint64_t h = 0x84222325cbf29ce4ull ^ (last - first);
+    // The chain is one multiply a key; each key's own word is independent of it.
+    for (std::size_t i = first; i < last; ++i)
+        h = (h ^ KeyWord(keys[i])) * kPrintFactor;
+    return h ^ (h >> 31);
+}
+
+std::string ListPrint(const std::vector<std::uint64_t>& parts) {
+    std::uint64_t h = parts.size();
+    for (std::uint64_t part : parts)
+        h = Mix(h, part);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+std::vector<std::uint64_t> PartPrints(const std::vector<std::string>& keys) {
+    std::vector<std::uint64_t> prints((keys.size() + kListPartSize - 1) / kListPartSize);
+    for (std::size_t i = 0; i < prints.size(); ++i)
+        prints[i] = PartPrint(keys, i * kListPartSize, std::min(keys.size(), (i + 1) * kListPartSize));
+    return prints;
+}
+
+// Keeps a part that cannot be read under its own key; false when even that failed.
+bool KeepPartAside(SaveStore& store, const std::string& key) {
+    if (auto aside = store.KeepAside(key)) {
+        Log::Error("Part of the player's element list could not be read, kept aside: " + *aside);
+        return true;
+    }
+    Log::Error("Part of the player's element list could not be read nor kept aside: " + key);
+    return false;
+}
+
+// Fills the main list from its parts. False when the record must not be saved over.
+bool ReadListParts(SaveStore& store, UserDataLoad& load) {
+    UserData& data = load.data;
+    const auto parts = static_cast<std::size_t>(data.StoredListParts());
+    std::vector<std::string> keys;
+    keys.reserve(WithHeadroom(parts * kListPartSize));
+    std::vector<std::uint64_t> prints;
+    bool whole = true;
+    bool safe = true;
+    for (std::size_t i = 0; i < parts; ++i) {
+        const std::string key = ListPartKey(i);
+        const std::size_t before = keys.size();
+        auto part = store.TryLoad<std::string>(key);
+        if (part.status == LoadStatus::Loaded && ReadKeysText(*part.value, keys)) {
+            prints.push_back(PartPrint(keys, before, keys.size()));
+            continue;
+        }
+        whole = false;
+        if (part.status == LoadStatus::Absent)
+            Log::Error("Part of the player's element list is missing: " + key);
+        else
+            safe = KeepPartAside(store, key) && safe;
+    }
+    if (whole && ListPrint(prints) != data.StoredListPrint()) {
+        Log::Error("Player's element list does not match its record, it is saved again whole");
+        whole = false;
+    }
+    data.unlockedElements = std::move(keys);
+    load.listInParts = whole;
+    return safe;
+}
+
+}  // namespace
+
+std::string ListPartKey(std::size_t index) {
+    return std::string(kUserDataKey) + ".unlockedElements." + std::to_string(index);
+}
+
+bool UserDataWriter::Save(SaveStore& store, const UserData& data) {
+    const auto& keys = data.unlockedElements;
+    std::vector<std::uint64_t> prints = PartPrints(keys);
+    if (known_) {
+        // Parts are only skipped while the record is the one this writer left there.
+        auto head = store.TryLoad<RecordText>(kUserDataKey);
+        if (head.status != LoadStatus::Loaded || head.value->text != head_)
+            Forget();
+    }
+    if (!store.Begin())
+        return false;
+    auto failed = [&] {
+        store.Rollback();
+        Forget();
+        return false;
+    };
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        if (known_ && i < parts_.size() && parts_[i] == prints[i])
+            continue;
+        const std::size_t first = i * kListPartSize;
+        WriteKeysText(keys, first, std::min(kListPartSize, keys.size() - first), text_);
+        if (!store.Save(ListPartKey(i), text_))
+            return failed();
+    }
+    // Parts past the end of a shorter list.
+    for (std::size_t i = prints.size(); known_ ? i < parts_.size() : store.Exists(ListPartKey(i)); ++i)
+        if (!store.Delete(ListPartKey(i)))
+            return failed();
+    RecordText head;
+    WriteRecordText(data, static_cast<std::int32_t>(prints.size()), ListPrint(prints), head.text);
+    if (!store.Save(kUserDataKey, head) || !store.Commit())
+        return failed();
+    parts_ = std::move(prints);
+    head_ = std::move(head.text);
+    known_ = true;
+    return true;
+}
+
+bool UserDataWriter::Holds(SaveStore& store, const UserData& data) {
+    if (!known_ || PartPrints(data.unlockedElements) != parts_)
+        return false;
+    WriteRecordText(data, static_cast<std::int32_t>(parts_.size()), ListPrint(parts_), text_);
+    if (text_ != head_)
+        return false;
+    auto head = store.TryLoad<RecordText>(kUserDataKey);
+    return head.status == LoadStatus::Loaded && head.value->text == head_;
+}
+
+void UserDataWriter::Assume(const UserData& data) {
+    parts_ = PartPrints(data.unlockedElements);
+    WriteRecordText(data, static_cast<std::int32_t>(parts_.size()), ListPrint(parts_), head_);
+    known_ = true;
+}
 
 UserDataLoad LoadUserDataWithOrigin(SaveStore& store) {
     UserDataLoad load;
@@ -31,6 +204,9 @@ UserDataLoad LoadUserDataWithOrigin(SaveStore& store) {
             }
             break;
     }
+    if (load.origin == UserDataOrigin::Loaded && load.data.StoredListParts() >= 0 &&
+        !ReadListParts(store, load))
+        load.origin = UserDataOrigin::Unsafe;
     load.data.CheckNullableObject();
     return load;
 }
@@ -40,10 +216,15 @@ UserData LoadUserData(SaveStore& store) {
 }
 
 bool SaveUserData(SaveStore& store, const UserData& data) {
+    UserDataWriter writer;
+    return SaveUserData(store, data, writer);
+}
+
+bool SaveUserData(SaveStore& store, const UserData& data, UserDataWriter& writer) {
     // Once saving has stopped working (read-only folder, full disk) the store and the window say
     // so; a line for every change would bury the rest of the log.
     const bool couldSave = store.CanSave();
-    if (store.Save(kUserDataKey, data))
+    if (writer.Save(store, data))
         return true;
     if (couldSave)
         Log::Error(std::string("Player record could not be saved: ") + kUserDataKey);
@@ -52,6 +233,8 @@ bool SaveUserData(SaveStore& store, const UserData& data) {
 
 void ResetUserData(SaveStore& store) {
     store.Delete(kUserDataKey);
+    for (std::size_t i = 0; store.Exists(ListPartKey(i)); ++i)
+        store.Delete(ListPartKey(i));
 }
 
 }  // namespace el::GameTool

@@ -125,29 +125,29 @@ bool Plain(const std::string& text) {
     return true;
 }
 
-void AppendKeys(std::string& out, const std::vector<std::string>& keys) {
+void AppendKeys(std::string& out, const std::vector<std::string>& keys, std::size_t first, std::size_t last) {
     // Written in place: a long list of short keys is most of the record.
     std::size_t size = 2;
-    for (const auto& key : keys)
-        size += key.size() + 3;
+    for (std::size_t i = first; i < last; ++i)
+        size += keys[i].size() + 3;
     std::size_t at = out.size();
     out.resize(at + size);
     char* p = out.data() + at;
     *p++ = '[';
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const std::string& key = keys[i];
         if (!Plain(key)) {
             // The rare key that needs escapes: the rest goes the ordinary way.
             out.resize(static_cast<std::size_t>(p - out.data()));
-            for (std::size_t j = i; j < keys.size(); ++j) {
-                if (j > 0)
+            for (std::size_t j = i; j < last; ++j) {
+                if (j > first)
                     out += ',';
                 AppendText(out, keys[j]);
             }
             out += ']';
             return;
         }
-        if (i > 0)
+        if (i > first)
             *p++ = ',';
         *p++ = '"';
         std::memcpy(p, key.data(), key.size());
@@ -156,6 +156,10 @@ void AppendKeys(std::string& out, const std::vector<std::string>& keys) {
     }
     *p++ = ']';
     out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+void AppendKeys(std::string& out, const std::vector<std::string>& keys) {
+    AppendKeys(out, keys, 0, keys.size());
 }
 
 // A reader of the plain text SaveRecordText writes. Each step returns false on anything else.
@@ -282,7 +286,7 @@ bool ReadPlainTheme(PlainReader& in, UserData::UnlockedExploreData& entry) {
     return true;
 }
 
-bool ReadPlainRecord(std::string_view text, UserData& d) {
+bool ReadPlainRecord(std::string_view text, UserData& d, std::int32_t& parts, std::string& print) {
     PlainReader in(text);
     if (!in.Take('{'))
         return false;
@@ -310,6 +314,8 @@ bool ReadPlainRecord(std::string_view text, UserData& d) {
             {"isRated", 2, &d.isRated},
             {"languageID", 0, &d.languageID},
             {"unlockedElements", 3, &d.unlockedElements},
+            {"unlockedElementsParts", 1, &parts},
+            {"unlockedElementsPrint", 0, &print},
             {"unlockedExploreDatas", 4, &d.unlockedExploreDatas},
             {"isMusicOn", 2, &d.isMusicOn},
             {"isSoundOn", 2, &d.isSoundOn},
@@ -358,6 +364,8 @@ bool ReadPlainRecord(std::string_view text, UserData& d) {
         if (!ok)
             return false;
     } while (in.Take(','));
+    if ((seen & (1u << 10)) != 0 && parts < 0)
+        return false;
     return in.Take('}') && in.Done();
 }
 
@@ -467,10 +475,16 @@ std::string SaveRecordText(const UserData& data) {
 }
 
 void WriteRecordText(const UserData& data, std::string& out) {
+    WriteRecordText(data, -1, {}, out);
+}
+
+void WriteRecordText(const UserData& data, std::int32_t listParts, std::string_view listPrint,
+                     std::string& out) {
     out.clear();
-    std::size_t size = 400;
-    for (const auto& key : data.unlockedElements)
-        size += key.size() + 3;
+    std::size_t size = 400 + listPrint.size();
+    if (listParts < 0)
+        for (const auto& key : data.unlockedElements)
+            size += key.size() + 3;
     for (const auto& entry : data.unlockedExploreDatas) {
         size += entry.themeID.size() + 48;
         for (const auto& key : entry.unlockedElements)
@@ -500,8 +514,15 @@ void WriteRecordText(const UserData& data, std::string& out) {
     AppendText(out, data.languageID);
     out += ",\"mergeCount\":";
     AppendInt(out, data.mergeCount);
-    out += ",\"unlockedElements\":";
-    AppendKeys(out, data.unlockedElements);
+    if (listParts < 0) {
+        out += ",\"unlockedElements\":";
+        AppendKeys(out, data.unlockedElements);
+    } else {
+        out += ",\"unlockedElementsParts\":";
+        AppendInt(out, listParts);
+        out += ",\"unlockedElementsPrint\":";
+        AppendText(out, std::string(listPrint));
+    }
     out += ",\"unlockedExploreDatas\":[";
     for (std::size_t i = 0; i < data.unlockedExploreDatas.size(); ++i) {
         const auto& entry = data.unlockedExploreDatas[i];
@@ -522,9 +543,40 @@ void WriteRecordText(const UserData& data, std::string& out) {
 
 bool ReadRecordText(std::string_view text, UserData& data) {
     UserData read;
-    if (!ReadPlainRecord(text, read))
+    std::int32_t parts = -1;
+    std::string print;
+    if (!ReadPlainRecord(text, read, parts, print))
         return false;
+    read.storedParts_ = parts;
+    read.storedPrint_ = std::move(print);
     data = std::move(read);
+    return true;
+}
+
+void WriteKeysText(const std::vector<std::string>& keys, std::size_t first, std::size_t count,
+                   std::string& out) {
+    out.clear();
+    AppendKeys(out, keys, first, first + count);
+}
+
+bool ReadKeysText(std::string_view text, std::vector<std::string>& out) {
+    const std::size_t before = out.size();
+    std::vector<std::string> read;
+    PlainReader in(text);
+    if (in.Keys(read) && in.Done()) {
+        out.insert(out.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        return true;
+    }
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_array())
+        return false;
+    for (const auto& item : json) {
+        if (!item.is_string()) {
+            out.resize(before);
+            return false;
+        }
+        out.push_back(item.get<std::string>());
+    }
     return true;
 }
 
@@ -541,6 +593,13 @@ void from_json(const nlohmann::json& in, UserData& data) {
     ReadBool(in, "isRated", data.isRated);
     ReadText(in, "languageID", data.languageID);
     data.elementsMissing_ = !ReadKeys(in, "unlockedElements", data.unlockedElements);
+    data.storedParts_ = -1;
+    ReadInt(in, "unlockedElementsParts", data.storedParts_);
+    if (data.storedParts_ < -1 || (data.storedParts_ == -1 && Field(in, "unlockedElementsParts")))
+        Damaged("unlockedElementsParts", "is out of range");
+    if (data.storedParts_ >= 0)
+        data.elementsMissing_ = false;
+    ReadText(in, "unlockedElementsPrint", data.storedPrint_);
 
     data.exploreMissing_ = false;
     if (const json* themes = Field(in, "unlockedExploreDatas")) {

@@ -1,5 +1,6 @@
 #pragma once
-// The player's whole record, saved as one value under "UserData" and rewritten after every change.
+// The player's record, saved under "UserData" after every change; its main element list is kept beside
+// it in parts (GameTool), and a record of the earlier form with the list inside still loads.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,11 +63,18 @@ struct UserData {
 
     friend bool operator==(const UserData& a, const UserData& b);
 
+    // As stored, the main list was kept beside the record in this many parts (see GameTool), or
+    // -1 when it is inside the record; with the parts' print. Not part of the record's value.
+    std::int32_t StoredListParts() const { return storedParts_; }
+    const std::string& StoredListPrint() const { return storedPrint_; }
+
 private:
     friend void from_json(const nlohmann::json& json, UserData& data);
     friend bool ReadRecordText(std::string_view text, UserData& data);
     bool elementsMissing_ = false;
     bool exploreMissing_ = false;
+    std::int32_t storedParts_ = -1;
+    std::string storedPrint_;
 };
 
 // The stored form: one JSON object with the fields above under their own names, in order.
@@ -81,6 +89,15 @@ void from_json(const nlohmann::json& json, UserData& data);
 std::string SaveRecordText(const UserData& data);
 // The same into `out`, whose memory is reused.
 void WriteRecordText(const UserData& data, std::string& out);
+// The record with its main list kept elsewhere: "unlockedElements" gives way to
+// "unlockedElementsParts" (how many parts) and "unlockedElementsPrint" (their print).
+void WriteRecordText(const UserData& data, std::int32_t listParts, std::string_view listPrint,
+                     std::string& out);
+// keys[first, first + count) as a JSON list of texts, the way the record writes its lists.
+void WriteKeysText(const std::vector<std::string>& keys, std::size_t first, std::size_t count,
+                   std::string& out);
+// Appends the texts of a JSON list of texts to `out`; false (out as it was) for anything else.
+bool ReadKeysText(std::string_view text, std::vector<std::string>& out);
 // Reads the text as the game writes it (plain texts, integers, no nulls, only the record's own
 // members) straight into `data`, several times faster than a JSON tree; false, with `data` left
 // at its defaults, for any other text, which from_json then reads.

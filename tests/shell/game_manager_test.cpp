@@ -313,12 +313,13 @@ struct NewElementInFrame : Component {
     GameManager* gm = nullptr;
     std::function<UserData()> onDisk;
     bool act = false;
+    std::string key = "F";
     UserData seenInFrame;
     void Update() override {
         if (!act)
             return;
         act = false;
-        gm->AddElement("F");
+        gm->AddElement(key);
         gm->AddMergeCount(1);
         gm->AddCoin(14, true);
     }
@@ -373,6 +374,97 @@ TEST_F(GameManagerTest, ChangeOutsideAFrameIsWrittenAtOnce) {
     gm.AddElement("G");
     EXPECT_FALSE(gm.SavePending());
     EXPECT_EQ(GameTool::LoadUserData(store()).unlockedElements.back(), "G");
+}
+
+// The same with long collections, the new element filling a part, starting one, or in the middle of
+// one: a kill after the frame finds every change of it, and a fresh start loads the list whole.
+class NewElementInLongList : public GameManagerTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(NewElementInLongList, IsOnDiskByTheEndOfItsFrame) {
+    UserData stored;
+    for (std::size_t i = stored.unlockedElements.size(); i < GetParam(); ++i)
+        stored.unlockedElements.push_back("k" + std::to_string(i));
+    ASSERT_TRUE(GameTool::SaveUserData(store(), stored));
+    GameManager& gm = Manager();
+    Remote();
+    auto other = SaveStore::Open(dir_.Path() / "save.db");
+    auto onDisk = [&] { return GameTool::LoadUserDataWithOrigin(*other); };
+    auto& actor = engine().activeScene().CreateObject("Actor").AddComponent<NewElementInFrame>();
+    actor.gm = &gm;
+    actor.onDisk = [&] { return onDisk().data; };
+    engine().StepFrames(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        actor.key = "F" + std::to_string(frame);
+        actor.act = true;
+        engine().StepFrames(1);
+        // Mid-frame the disk held the list from before.
+        EXPECT_EQ(actor.seenInFrame.unlockedElements.size(), GetParam() + static_cast<std::size_t>(frame));
+        EXPECT_FALSE(gm.SavePending());
+        auto saved = onDisk();
+        EXPECT_TRUE(saved.listInParts);
+        EXPECT_EQ(saved.data, gm.userData);
+        EXPECT_EQ(saved.data.unlockedElements.back(), actor.key);
+        EXPECT_EQ(saved.data.mergeCount, frame + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManager, NewElementInLongList,
+                         ::testing::Values(GameTool::kListPartSize - 1, GameTool::kListPartSize,
+                                           2 * GameTool::kListPartSize + 300));
+
+// A store of the earlier form moves to the list in parts when the manager wakes, before any frame.
+TEST_F(GameManagerTest, WakeMovesAnEarlierRecordToTheListInParts) {
+    test::RawRecord earlier{{{"currentCoin", 8}, {"unlockedElements", {"B", "C", "D", "E", "Q"}}}};
+    ASSERT_TRUE(store().Save(GameTool::kUserDataKey, earlier));
+    GameManager& gm = Manager();
+    EXPECT_EQ(gm.userData.unlockedElements, (Keys{"B", "C", "D", "E", "Q"}));
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    EXPECT_TRUE(load.listInParts);
+    EXPECT_EQ(load.data, gm.userData);
+    EXPECT_EQ(load.data.currentCoin, 8);
+}
+
+// Loading once more gives what the store holds, whether memory still matches it or was changed
+// without a save (which the store's record then replaces).
+struct ReloadCase {
+    const char* name;
+    std::function<void(UserData&)> unsaved;
+};
+
+class ReloadRecord : public GameManagerTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ReloadRecord, GivesTheStoredRecord) {
+    UserData stored;
+    stored.currentCoin = 40;
+    for (std::size_t i = 0; i < GameTool::kListPartSize + 10; ++i)
+        stored.unlockedElements.push_back("k" + std::to_string(i));
+    ASSERT_TRUE(GameTool::SaveUserData(store(), stored));
+    GameManager& gm = Manager();
+    ASSERT_EQ(gm.userData, stored);
+    GetParam().unsaved(gm.userData);
+    gm.LoadData();
+    EXPECT_EQ(gm.userData, stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameManager, ReloadRecord,
+    ::testing::Values(ReloadCase{"Unchanged", [](UserData&) {}},
+                      ReloadCase{"Coins", [](UserData& d) { d.currentCoin = 41; }},
+                      ReloadCase{"KeyEditedInPlace", [](UserData& d) { d.unlockedElements[5] = "x"; }},
+                      ReloadCase{"KeyAppended", [](UserData& d) { d.unlockedElements.push_back("y"); }},
+                      ReloadCase{"Theme", [](UserData& d) { d.unlockedExploreDatas.emplace_back("t"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, ReloadAfterAnotherWriterGivesItsRecord) {
+    UserData stored;
+    stored.unlockedElements.push_back("F");
+    ASSERT_TRUE(GameTool::SaveUserData(store(), stored));
+    GameManager& gm = Manager();
+    UserData other = stored;
+    other.currentTicket = 9;
+    ASSERT_TRUE(GameTool::SaveUserData(store(), other));
+    gm.LoadData();
+    EXPECT_EQ(gm.userData, other);
 }
 
 }  // namespace

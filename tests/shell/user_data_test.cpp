@@ -271,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A save file as the game wrote it before the record's text was written straight out.
-TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndSavesTheSameBytes) {
+// A save file as the game wrote it with the whole list inside the record.
+TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndMovesItsListBesideTheRecord) {
     const auto fixtures = test::SourceDir() / "tests" / "shell" / "fixtures";
     test::TempFolder dir;
     std::filesystem::copy_file(fixtures / "user_data_2026-12.db", dir / "save.db");
@@ -282,6 +282,7 @@ TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndSavesTheSameBytes) {
     auto old = SaveStore::Open(dir / "save.db");
     auto load = GameTool::LoadUserDataWithOrigin(*old);
     ASSERT_EQ(load.origin, GameTool::UserDataOrigin::Loaded);
+    EXPECT_FALSE(load.listInParts);
     const UserData& d = load.data;
     EXPECT_EQ(d.userName, "J\xc3\xb6ker \"\xe2\x9c\xa8\"");
     EXPECT_EQ(d.currentCoin, 12345);
@@ -297,13 +298,22 @@ TEST_F(UserDataTest, StoreOfTheEarlierFormatLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(d.unlockedExploreDatas[1].themeID, "ocean");
     EXPECT_TRUE(d.isDarkMode);
     EXPECT_TRUE(old->Load("FirstTrigger", false));
-
-    // Saved again unchanged, the stored text is the one the earlier game wrote.
-    ASSERT_TRUE(GameTool::SaveUserData(*old, d));
+    // The record's whole text is still the one the earlier game wrote.
     EXPECT_EQ(SaveRecordText(d), stored);
+
+    // Saved again, the list goes beside the record and the rest of the record stays as it was.
+    ASSERT_TRUE(GameTool::SaveUserData(*old, d));
+    auto again = GameTool::LoadUserDataWithOrigin(*old);
+    EXPECT_TRUE(again.listInParts);
+    EXPECT_EQ(again.data, d);
     auto raw = old->TryLoad<test::RawRecord>("UserData");
     ASSERT_TRUE(raw.Loaded());
-    EXPECT_EQ(raw.value->value.dump(-1, ' ', false, json::error_handler_t::replace), stored);
+    json expected = json::parse(stored);
+    expected.erase("unlockedElements");
+    expected["unlockedElementsParts"] = 1;
+    expected["unlockedElementsPrint"] = raw.value->value["unlockedElementsPrint"];
+    EXPECT_EQ(raw.value->value, expected);
+    EXPECT_EQ(old->Load(GameTool::ListPartKey(0), std::string()), json(d.unlockedElements).dump());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/backend_bridge.h"
 #include "platform/ui/ui_system.h"
 #include "shell/helpers/ui_art.h"
+#include "shell/state/game_tool.h"
 #include "tests/support/main_scene_rig.h"
 
 namespace el::bench {
@@ -142,9 +143,12 @@ public:
 
     // Opens "Main" for a player who owns `owned` with `coins`.
     void OpenMain(std::vector<std::string> owned, int coins) {
-        manager_->userData.unlockedElements = std::move(owned);
-        manager_->userData.currentCoin = coins;
-        manager_->QuickSave();
+        // Through the store, as the game's record reaches the manager when it loads.
+        UserData record = manager_->userData;
+        record.unlockedElements = std::move(owned);
+        record.currentCoin = coins;
+        GameTool::SaveUserData(manager_->saveStore(), record);
+        manager_->LoadData();
         rig_->OpenMain([this] { Frames(2); });
         board_ = rig_->board();
         gui_ = rig_->gui();

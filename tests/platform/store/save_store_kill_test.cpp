@@ -10,6 +10,7 @@
 
 #include "platform/store/save_store.h"
 #include "tests/platform/store/store_test_support.h"
+#include "tests/support/kill_child.h"
 
 namespace el {
 namespace {
@@ -46,33 +47,12 @@ TEST(SaveStoreKill, KillWhileSavingLosesAtMostTheWriteInFlight) {
     std::int64_t lastReported = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            SaveForever(file, fds[1]);
-        }
-        ::close(fds[1]);
-
         // Let a random number of saves go through, then kill at a random moment after that.
         const int saves = std::uniform_int_distribution<int>(1, 300)(random);
-        std::int64_t value = 0;
-        for (int i = 0; i < saves; ++i) {
-            ASSERT_EQ(::read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
-            lastReported = value;
-        }
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "child ended on its own: " << status;
-        while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
-            lastReported = value;
-        ::close(fds[0]);
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+        lastReported = test::RunThenKill([&](int fd) { SaveForever(file, fd); }, saves, delay, lastReported);
+        if (HasFailure())
+            return;
 
         LogCapture log;
         auto store = SaveStore::Open(file);
