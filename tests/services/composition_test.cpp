@@ -45,6 +45,7 @@ protected:
             std::make_unique<RemoteConfigService>(engine().mainQueue(), *http_, settings_, dir_ / "data");
         reachability_.SetOverride(Reachability::ViaLocalAreaNetwork);
         services_.store = &store();
+        store().Save("FirstSelectLanguageOpen", false);  // the first start's language choice is made
         services_.settings = settings_;
         services_.packageDir = dir_ / "package";
         services_.dataDir = dir_ / "data";
