@@ -10,6 +10,7 @@
 
 namespace el {
 
+class AdNetworks;
 class AnalyticsService;
 class CanvasSplashController;
 class ConsentService;
@@ -35,6 +36,7 @@ struct AppServices {
     AnalyticsService* analytics = nullptr;
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
+    AdNetworks* adNetworks = nullptr;  // the ad networks' stand-ins
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;

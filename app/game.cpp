@@ -13,6 +13,7 @@
 #include "platform/core/log_file.h"
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/localization.h"
@@ -76,6 +77,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     AnalyticsService analytics(timer, settings, folders.DataDir());
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
+    AdNetworks adNetworks(timer, settings);
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -92,6 +94,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.analytics = &analytics;
     services.consent = &consent;
     services.remoteConfig = &remoteConfig;
+    services.adNetworks = &adNetworks;
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
