@@ -12,6 +12,7 @@ namespace el {
 
 class AdNetworks;
 class AnalyticsService;
+class AttributionService;
 class CanvasSplashController;
 class ConsentService;
 class Engine;
@@ -37,6 +38,7 @@ struct AppServices {
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
     AdNetworks* adNetworks = nullptr;  // the ad networks' stand-ins
+    AttributionService* attribution = nullptr;
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/analytics_service.h"
+#include "platform/sdk/attribution_service.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/remote_config_service.h"
@@ -78,6 +79,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
     AdNetworks adNetworks(timer, settings);
+    AttributionService attribution(folders.DataDir());
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -95,6 +97,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.consent = &consent;
     services.remoteConfig = &remoteConfig;
     services.adNetworks = &adNetworks;
+    services.attribution = &attribution;
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
