@@ -28,7 +28,7 @@
 namespace el::test {
 
 class AdsTest : public ShellTest {
-protected:
+public:
     AdsTest() { Make(); }
     ~AdsTest() override { Teardown(); }
 
