@@ -36,31 +36,41 @@ void AdmobFullScreenAds::Start() {
     });
 }
 
-void AdmobFullScreenAds::DestroyInterstitial() {
-    Log::Info("Destroying interstitial ad.");
-    if (_interstitialAd && network_)
-        network_->Expire(AdFormat::Interstitial, units_.interstitial);
-    _interstitialAd = false;
+void AdmobFullScreenAds::Destroy(AdFormat format, const std::string& unit, bool& loaded, const char* kind) {
+    Log::Info(std::string("Destroying ") + kind + " ad.");
+    if (loaded && network_)
+        network_->Expire(format, unit);
+    loaded = false;
 }
 
-void AdmobFullScreenAds::LoadInterstitial() {
-    if (_interstitialAd)
-        DestroyInterstitial();
-    Log::Info("Loading interstitial ad.");
+void AdmobFullScreenAds::Load(AdFormat format, const std::string& unit, bool AdmobFullScreenAds::*loaded,
+                              const char* kind, const char* Kind) {
+    if (this->*loaded)
+        Destroy(format, unit, this->*loaded, kind);
+    Log::Info(std::string("Loading ") + kind + " ad.");
     if (network_ == nullptr)
         return;
     auto self = SelfRef<AdmobFullScreenAds>();
-    network_->Load(AdFormat::Interstitial, units_.interstitial, [self](std::optional<AdError> error) {
+    network_->Load(format, unit, [self, loaded, Kind](std::optional<AdError> error) {
         AdmobFullScreenAds* ads = self.get();
         if (ads == nullptr)
             return;
         if (error) {
-            Log::Error("Interstitial ad failed to load an ad with error : " + error->message);
+            Log::Error(std::string(Kind) + " ad failed to load an ad with error : " + error->message);
             return;
         }
-        Log::Info("Interstitial ad loaded with response : " + ads->network_->Name());
-        ads->_interstitialAd = true;
+        Log::Info(std::string(Kind) + " ad loaded with response : " + ads->network_->Name());
+        ads->*loaded = true;
     });
+}
+
+void AdmobFullScreenAds::DestroyInterstitial() {
+    Destroy(AdFormat::Interstitial, units_.interstitial, _interstitialAd, "interstitial");
+}
+
+void AdmobFullScreenAds::LoadInterstitial() {
+    Load(AdFormat::Interstitial, units_.interstitial, &AdmobFullScreenAds::_interstitialAd, "interstitial",
+         "Interstitial");
 }
 
 void AdmobFullScreenAds::ShowInterstitial(std::function<void()> callBackInters,
@@ -101,30 +111,11 @@ void AdmobFullScreenAds::ShowInterstitial(std::function<void()> callBackInters,
 }
 
 void AdmobFullScreenAds::DestroyRewarded() {
-    Log::Info("Destroying rewarded ad.");
-    if (_rewardedAd && network_)
-        network_->Expire(AdFormat::Rewarded, units_.rewarded);
-    _rewardedAd = false;
+    Destroy(AdFormat::Rewarded, units_.rewarded, _rewardedAd, "rewarded");
 }
 
 void AdmobFullScreenAds::LoadRewarded() {
-    if (_rewardedAd)
-        DestroyRewarded();
-    Log::Info("Loading rewarded ad.");
-    if (network_ == nullptr)
-        return;
-    auto self = SelfRef<AdmobFullScreenAds>();
-    network_->Load(AdFormat::Rewarded, units_.rewarded, [self](std::optional<AdError> error) {
-        AdmobFullScreenAds* ads = self.get();
-        if (ads == nullptr)
-            return;
-        if (error) {
-            Log::Error("Rewarded ad failed to load an ad with error : " + error->message);
-            return;
-        }
-        Log::Info("Rewarded ad loaded with response : " + ads->network_->Name());
-        ads->_rewardedAd = true;
-    });
+    Load(AdFormat::Rewarded, units_.rewarded, &AdmobFullScreenAds::_rewardedAd, "rewarded", "Rewarded");
 }
 
 void AdmobFullScreenAds::ShowRewarded(std::function<void()> callBack, std::function<void()> callBackClose) {

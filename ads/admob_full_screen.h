@@ -15,6 +15,7 @@
 namespace el {
 
 class AdNetwork;
+enum class AdFormat;
 
 class AdmobFullScreenAds : public Component {
 public:
@@ -38,6 +39,10 @@ protected:
     void Start() override;
 
 private:
+    void Destroy(AdFormat format, const std::string& unit, bool& loaded, const char* kind);
+    void Load(AdFormat format, const std::string& unit, bool AdmobFullScreenAds::*loaded, const char* kind,
+              const char* Kind);
+
     AdNetwork* network_;
     Units units_;
     bool _interstitialAd = false;
