@@ -10,6 +10,7 @@
 
 namespace el {
 
+class AdNetworks;
 class AnalyticsService;
 class AttributionService;
 class CanvasSplashController;
@@ -43,6 +44,8 @@ struct AppServices {
     NetworkReachability* reachability = nullptr;  // the overlay and the analytics events' connection
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
+    AdNetworks* adNetworks = nullptr;  // the ad networks' stand-ins
+    AttributionService* attribution = nullptr;
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;

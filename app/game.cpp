@@ -13,6 +13,7 @@
 #include "platform/core/log_file.h"
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/attribution_service.h"
 #include "platform/sdk/consent_service.h"
@@ -91,6 +92,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     StoreReview review(timer, settings);
     LocalNotifications notifications(timer, settings, folders.DataDir());
     PreferenceStore preferences(folders.DataDir() / "preferences.json");
+    AdNetworks adNetworks(timer, settings);
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -109,6 +111,7 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.reachability = &reachability;
     services.consent = &consent;
     services.remoteConfig = &remoteConfig;
+    services.adNetworks = &adNetworks;
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;

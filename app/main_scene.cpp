@@ -2,6 +2,7 @@
 // screen: the coin and ticket counters and the tab bar in the header, missions and offers, the board's
 // wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
 // tutorial; the explore pages: theme shop, card draw and paged theme shop) and "Explore" (an explore game).
+#include "ads/ads_builders.h"
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
@@ -239,6 +240,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     LanguageScreen languages = BuildLanguageScreen(canvas, homeArt, services.store, services.localization);
     tabs.settings->languagePopup = languages.popup->SelfRef<PopupBase>();
 
+    BuildAdsBreak(scene, homeArt, services.localization, &controller);
+
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
@@ -246,6 +249,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
 
 void BuildExploreScene(Scene& scene, AppServices& services) {
     BuildExploreGame(scene, {services.art, services.packageDir, services.localization});
+    UiArt plainArt(nullptr);
+    BuildAdsBreak(scene, services.art ? *services.art : plainArt, services.localization, nullptr);
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
 }

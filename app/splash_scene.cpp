@@ -1,4 +1,6 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
+#include "ads/admob_full_screen.h"
+#include "ads/ads_builders.h"
 #include "ads/ads_manager.h"
 #include "app/app_scenes.h"
 #include "app/data_loader_source.h"
@@ -10,6 +12,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
+#include "platform/sdk/ads/ad_network.h"
+#include "platform/sdk/ads/full_screen_ads.h"
+#include "platform/sdk/network_reachability.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -109,14 +114,31 @@ void AddServices(Scene& scene, AppServices& services) {
     dataSettings.translator = TranslatorLinkFor();
     dataObject.AddComponent<DataLoader>(std::move(dataSettings));
 
-    // The ad network comes with the advertising part; until then the manager answers that no ad is
-    // ready. The objects that carry it must survive scene loads themselves.
+    // The mediation network's stand-in; without one the manager answers that no ad is ready. The
+    // objects that carry it must survive scene loads themselves.
+    AdsManager::Setup adSetup;
+    adSetup.network = services.adNetworks ? &services.adNetworks->Get("mediation") : nullptr;
+    adSetup.analytics = services.analytics;
+    adSetup.attribution = services.attribution;
+    adSetup.units = AdUnits::From(services.settings);
+    auto reachability = std::make_shared<NetworkReachability>(services.settings);
+    adSetup.online = [reachability] { return reachability->Current() != Reachability::NotReachable; };
     auto& adsObject = scene.CreateObject("AdsManager");
     adsObject.AddComponent<KeepAcrossScenes>();
-    auto& ads = adsObject.AddComponent<AdsManager>();
+    auto& ads = adsObject.AddComponent<AdsManager>(std::move(adSetup));
     AdService::Install(ads.SelfRef<AdsManager>());
-    // The attribution service starts with the ads manager, in production.
-    AdjustManager::InitializeAdjust();
+    // The mobile-ads network's own full-screen ads: kept for completeness, started by nothing.
+    AdNetwork* mobileAds = services.adNetworks ? &services.adNetworks->Get("mobile_ads") : nullptr;
+    auto& admobObject = scene.CreateObject("AdmobFullScreen");
+    admobObject.AddComponent<KeepAcrossScenes>();
+    admobObject.AddComponent<AdmobFullScreenAds>(
+        mobileAds, AdmobFullScreenAds::Units{services.settings.GetString("ads.admob_interstitial_unit_id"),
+                                             services.settings.GetString("ads.admob_rewarded_unit_id")});
+    admobObject.AddComponent<AdmobAOAManager>(mobileAds);
+    if (services.art != nullptr) {
+        BuildAdsNotify(scene, *services.art, services.localization);
+        BuildFullScreenAdView(scene, ads.FullScreen(), *services.art, services.localization);
+    }
 
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;
