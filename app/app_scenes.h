@@ -45,7 +45,6 @@ struct AppServices {
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
     AdNetworks* adNetworks = nullptr;  // the ad networks' stand-ins
-    AttributionService* attribution = nullptr;
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
