@@ -14,8 +14,14 @@
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/analytics_service.h"
+#include "platform/sdk/attribution_service.h"
+#include "platform/sdk/audio_ads.h"
+#include "platform/sdk/big_native_ads.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/mediation_views.h"
+#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
@@ -76,6 +82,12 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     AnalyticsService analytics(timer, settings, folders.DataDir());
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
+    AttributionService attribution(folders.DataDir());
+    NetworkReachability reachability(settings);
+    MediationViews mediationViews(timer, settings);
+    MobileAdsService mobileAds(timer, settings);
+    BigNativeAdsService bigNative(timer, settings);
+    AudioAdsService audioAds(timer, settings);
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -97,6 +109,10 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.art = &art;
     services.http = &http;
     services.localization = &localization;
+    services.adFormats = {&mediationViews, &mobileAds, &bigNative,    &audioAds, &attribution,
+                          &analytics,      &consent,   &reachability, &art,      &localization};
+    services.adFormats.ReadIds(settings);
+    services.adFormats.screenWidthPixels = static_cast<float>(platform->renderer().outputSize().x);
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));
     services.remoteTable =

@@ -1,4 +1,5 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
+#include "ads/ad_format_set.h"
 #include "ads/ads_manager.h"
 #include "app/app_scenes.h"
 #include "app/data_loader_source.h"
@@ -89,6 +90,7 @@ void AddServices(Scene& scene, AppServices& services) {
     adsObject.AddComponent<KeepAcrossScenes>();
     auto& ads = adsObject.AddComponent<AdsManager>();
     AdService::Install(ads.SelfRef<AdsManager>());
+    BuildAdFormats(adsObject, ads, services.adFormats);
 
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;
