@@ -4,6 +4,7 @@
 #include "ads/admob_manager.h"
 #include "ads/ads_manager.h"
 #include "ads/banner_ads.h"
+#include "ads/big_native_overlay.h"
 #include "ads/native_ad_object.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@ AdFormatSet BuildAdFormats(GameObject& adsObject, AdsManager& manager, const AdF
     set.views = canvas.AddComponent<AdViewsCanvas>(services).SelfRef<AdViewsCanvas>();
     auto& cells = adsObject.AddComponent<NativeListCells>(services);
     NativeAdSlots::Install(cells.SelfRef<NativeListCells>());
+    adsObject.AddComponent<PubScaleNativeManager>(services);
     manager.bannerAds = set.banner;
     manager.startFormats = [set, services] { StartFormats(set, services); };
     return set;

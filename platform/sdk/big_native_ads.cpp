@@ -16,6 +16,15 @@ void BigNativeHolder::Unhide() {
     hidden_ = false;
 }
 
+void BigNativeHolder::DestroyTexture(std::uint64_t id) {
+    if (!serviceAlive_.expired())
+        service_->DestroyTexture(id);
+}
+
+bool BigNativeHolder::IsTextureLive(std::uint64_t id) const {
+    return !serviceAlive_.expired() && service_->IsTextureLive(id);
+}
+
 void BigNativeHolder::Click() {
     service_->calls_.Add("click", {{"tag", tag_}});
     if (ad_)
@@ -34,7 +43,9 @@ void BigNativeAdsService::SetUp() {
 
 std::shared_ptr<BigNativeHolder> BigNativeAdsService::CreateHolder(std::string tag) {
     calls_.Add("holder", {{"tag", tag}});
-    return std::make_shared<BigNativeHolder>(*this, std::move(tag));
+    auto holder = std::make_shared<BigNativeHolder>(*this, std::move(tag));
+    holder->serviceAlive_ = alive_;
+    return holder;
 }
 
 std::uint64_t BigNativeAdsService::NewTexture() {

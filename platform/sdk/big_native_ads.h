@@ -34,6 +34,9 @@ public:
     void Hide();
     void Unhide();
     void Click();
+    // Frees a picture handle of this holder's ads; nothing once the network is gone.
+    void DestroyTexture(std::uint64_t id);
+    bool IsTextureLive(std::uint64_t id) const;
     bool hidden() const { return hidden_; }
     const std::string& tag() const { return tag_; }
     // The ad on show, when one has loaded.
@@ -49,6 +52,7 @@ public:
 private:
     friend class BigNativeAdsService;
     BigNativeAdsService* service_;
+    std::weak_ptr<int> serviceAlive_;
     std::string tag_;
     bool hidden_ = false;
     std::optional<BigNativeAd> ad_;
@@ -90,6 +94,7 @@ private:
     std::set<std::uint64_t> live_;
     std::size_t badFrees_ = 0;
     CallRecord calls_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace el

@@ -62,6 +62,12 @@ protected:
         engine().RegisterScene("Empty", [](Scene&) {});
     }
 
+    // The scene's objects go while the networks they talk to still exist.
+    ~AdsFormatTest() override {
+        engine().LoadScene("Empty");
+        engine().StepFrames(1);
+    }
+
     // A new scene for the next case of a table: the app's objects go, the networks forget their views.
     void Fresh() {
         engine().LoadScene("Empty");
