@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/ref.h"
-#include "platform/sdk/ad_script.h"
+#include "platform/sdk/ads/ad_creatives.h"
 
 namespace el {
 

@@ -7,35 +7,34 @@
 #include "ads/big_native_overlay.h"
 #include "ads/native_ad_object.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 
 namespace el {
 
 AdFormatSet BuildAdFormats(GameObject& adsObject, AdsManager& manager, const AdFormatServices& services) {
     AdFormatSet set;
-    set.admob = adsObject.AddComponent<AdmobManager>(services).SelfRef<AdmobManager>();
-    set.banner = adsObject.AddComponent<BannerAds>(services).SelfRef<BannerAds>();
+    Ref<AdsManager> ads = manager.SelfRef<AdsManager>();
+    auto disableAOA = [ads] {
+        if (AdsManager* m = ads.get())
+            m->DisableAOAWhenBackGame();
+    };
+    AdmobManager& admob = adsObject.AddComponent<AdmobManager>(services);
+    admob.disableAOAWhenBackGame = disableAOA;
+    set.admob = admob.SelfRef<AdmobManager>();
+    BannerAds& banner = adsObject.AddComponent<BannerAds>(services);
+    banner.canShowAdFullScreen = [ads] { return ads.get() == nullptr || ads->CanShowAdFullScreen(); };
+    banner.disableAOAWhenBackGame = disableAOA;
+    set.banner = banner.SelfRef<BannerAds>();
     GameObject& canvas = adsObject.CreateChild("AdViews");
     set.views = canvas.AddComponent<AdViewsCanvas>(services).SelfRef<AdViewsCanvas>();
     auto& cells = adsObject.AddComponent<NativeListCells>(services);
     NativeAdSlots::Install(cells.SelfRef<NativeListCells>());
     adsObject.AddComponent<PubScaleNativeManager>(services);
     manager.bannerAds = set.banner;
-    manager.startFormats = [set, services] { StartFormats(set, services); };
+    manager.startMobileAds = [admobRef = set.admob] {
+        if (AdmobManager* m = admobRef.get())
+            m->Init();
+    };
     return set;
-}
-
-void StartFormats(const AdFormatSet& set, const AdFormatServices& services) {
-    if (!services.Online()) {
-        Log::Info("Offline at start-up: no banner, MREC or native ads this run");
-        return;
-    }
-    if (BannerAds* banner = set.banner.get()) {
-        banner->InitializeBannerAds();
-        banner->InitializeMRecAds();
-    }
-    if (AdmobManager* admob = set.admob.get())
-        admob->Init();
 }
 
 }  // namespace el

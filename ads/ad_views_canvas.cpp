@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/sdk/audio_ads.h"
-#include "platform/sdk/mediation_views.h"
-#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/ads/audio_ads.h"
+#include "platform/sdk/ads/mediation_views.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"

@@ -5,7 +5,7 @@
 #include "ads/format_events.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/state/game_manager.h"
 

@@ -3,7 +3,7 @@
 #include "ads/admob_manager.h"
 #include "ads/format_events.h"
 #include "platform/core/log.h"
-#include "platform/sdk/mediation_views.h"
+#include "platform/sdk/ads/mediation_views.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/state/game_manager.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/sdk/big_native_ads.h"
+#include "platform/sdk/ads/big_native_ads.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"

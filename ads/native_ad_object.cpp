@@ -7,7 +7,7 @@
 #include "ads/format_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"

@@ -11,7 +11,9 @@
 
 namespace el {
 
+class AdNetworks;
 class AnalyticsService;
+class AttributionService;
 class CanvasSplashController;
 class ConsentService;
 class Engine;
@@ -36,6 +38,8 @@ struct AppServices {
     AnalyticsService* analytics = nullptr;
     ConsentService* consent = nullptr;
     RemoteConfigService* remoteConfig = nullptr;
+    AdNetworks* adNetworks = nullptr;  // the ad networks' stand-ins
+    AttributionService* attribution = nullptr;
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;

@@ -13,14 +13,15 @@
 #include "platform/core/log_file.h"
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
+#include "platform/sdk/ads/ad_network.h"
+#include "platform/sdk/ads/audio_ads.h"
+#include "platform/sdk/ads/big_native_ads.h"
+#include "platform/sdk/ads/mediation_views.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/attribution_service.h"
-#include "platform/sdk/audio_ads.h"
-#include "platform/sdk/big_native_ads.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/localization.h"
-#include "platform/sdk/mediation_views.h"
-#include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
@@ -82,12 +83,9 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     AnalyticsService analytics(timer, settings, folders.DataDir());
     ConsentService consent(timer, settings, folders.DataDir());
     RemoteConfigService remoteConfig(engine.mainQueue(), http, settings, folders.DataDir());
+    AdNetworks adNetworks(timer, settings);
     AttributionService attribution(folders.DataDir());
     NetworkReachability reachability(settings);
-    MediationViews mediationViews(timer, settings);
-    MobileAdsService mobileAds(timer, settings);
-    BigNativeAdsService bigNative(timer, settings);
-    AudioAdsService audioAds(timer, settings);
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
@@ -104,13 +102,25 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.analytics = &analytics;
     services.consent = &consent;
     services.remoteConfig = &remoteConfig;
+    services.adNetworks = &adNetworks;
+    services.attribution = &attribution;
     services.audio = platform->audio();
     services.haptics = &platform->haptics();
     services.art = &art;
     services.http = &http;
     services.localization = &localization;
-    services.adFormats = {&mediationViews, &mobileAds, &bigNative,    &audioAds, &attribution,
-                          &analytics,      &consent,   &reachability, &art,      &localization};
+    services.adFormats = {&adNetworks.Get("mediation").Use<MediationViews>(),
+                          &adNetworks.Get("mobile_ads").Use<MobileAdsService>(),
+                          &adNetworks.Get("big_native").Use<BigNativeAdsService>(),
+                          &adNetworks.Get("audio_ads").Use<AudioAdsService>(),
+                          &attribution,
+                          &analytics,
+                          &consent,
+                          &reachability,
+                          &art,
+                          &localization};
+    services.adFormats.mediation->SetScreenDensity(
+        static_cast<float>(settings.GetDouble("ads.screen_density", 2.625)));
     services.adFormats.ReadIds(settings);
     services.adFormats.screenWidthPixels = static_cast<float>(platform->renderer().outputSize().x);
     if (settings.Has("debug.splash_hold_progress"))

@@ -2,6 +2,7 @@
 // screen: the coin and ticket counters and the tab bar in the header, missions and offers, the board's
 // wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
 // tutorial; a plain list of the themes until the theme shop) and "Explore" (an explore game).
+#include "ads/ads_builders.h"
 #include "ads/big_native_overlay.h"
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
@@ -204,6 +205,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
             list->OpenPopup();
     };
 
+    BuildAdsBreak(scene, homeArt, services.localization, &controller);
+
     // Tiles, list entries and the list's name sort follow the UI-text library's language.
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
@@ -211,6 +214,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
 
 void BuildExploreScene(Scene& scene, AppServices& services) {
     BuildExploreGame(scene, {services.art, services.packageDir, services.localization});
+    UiArt plainArt(nullptr);
+    BuildAdsBreak(scene, services.art ? *services.art : plainArt, services.localization, nullptr);
     if (services.localization != nullptr)
         ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
 }

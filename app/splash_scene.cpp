@@ -1,5 +1,6 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
 #include "ads/ad_format_set.h"
+#include "ads/ads_builders.h"
 #include "ads/ads_manager.h"
 #include "app/app_scenes.h"
 #include "app/data_loader_source.h"
@@ -10,6 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
+#include "platform/sdk/ads/ad_network.h"
+#include "platform/sdk/ads/full_screen_ads.h"
+#include "platform/sdk/network_reachability.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -84,12 +88,24 @@ void AddServices(Scene& scene, AppServices& services) {
     dataSettings.unpackThreads = services.unpackThreads;
     dataObject.AddComponent<DataLoader>(std::move(dataSettings));
 
-    // The ad network comes with the advertising part; until then the manager answers that no ad is
-    // ready. The objects that carry it must survive scene loads themselves.
+    // The mediation network's stand-in; without one the manager answers that no ad is ready. The
+    // objects that carry it must survive scene loads themselves.
+    AdsManager::Setup adSetup;
+    adSetup.network = services.adNetworks ? &services.adNetworks->Get("mediation") : nullptr;
+    adSetup.analytics = services.analytics;
+    adSetup.attribution = services.attribution;
+    adSetup.units = AdUnits::From(services.settings);
+    adSetup.typeAds |= AdsManager::Mrec;
+    auto reachability = std::make_shared<NetworkReachability>(services.settings);
+    adSetup.online = [reachability] { return reachability->Current() != Reachability::NotReachable; };
     auto& adsObject = scene.CreateObject("AdsManager");
     adsObject.AddComponent<KeepAcrossScenes>();
-    auto& ads = adsObject.AddComponent<AdsManager>();
+    auto& ads = adsObject.AddComponent<AdsManager>(std::move(adSetup));
     AdService::Install(ads.SelfRef<AdsManager>());
+    if (services.art != nullptr) {
+        BuildAdsNotify(scene, *services.art, services.localization);
+        BuildFullScreenAdView(scene, ads.FullScreen(), *services.art, services.localization);
+    }
     BuildAdFormats(adsObject, ads, services.adFormats);
 
     // The chosen explore theme, carried between "Main" and "Explore".

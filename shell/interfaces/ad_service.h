@@ -47,6 +47,8 @@ public:
     virtual void TryToReInit() {}
     // A popup closed (the banner refresh rule).
     virtual void OnClosePopup() {}
+    // An ads break runs (missions and the get-five offer wait for it).
+    virtual bool IsAdsBreakInProgress() { return false; }
 
 private:
     static inline Ref<AdService> installed_;

@@ -16,12 +16,13 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_ads.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/ads/ad_network.h"
+#include "platform/sdk/ads/audio_ads.h"
+#include "platform/sdk/ads/big_native_ads.h"
+#include "platform/sdk/ads/mediation_views.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/attribution_service.h"
-#include "platform/sdk/audio_ads.h"
-#include "platform/sdk/big_native_ads.h"
-#include "platform/sdk/mediation_views.h"
-#include "platform/sdk/mobile_ads.h"
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/sdk_timer.h"
 #include "shell/popups/popup_manager.h"
@@ -49,15 +50,11 @@ protected:
     AdsFormatTest()
         : timer_(engine().mainQueue(), SdkTimer::Mode::Manual),
           settings_(QuickSettings()),
-          mediation_(timer_, settings_),
-          mobile_(timer_, settings_),
-          bigNative_(timer_, settings_),
-          audio_(timer_, settings_),
+          networks_(std::make_unique<AdNetworks>(timer_, settings_)),
           analytics_(timer_, settings_, folder_.Path()),
           attribution_(folder_.Path()),
           reachability_(settings_) {
         engine().AddSystem(std::make_shared<StandInClock>(timer_));
-        mobile_.expandOnShow = false;
         attribution_.Start("k3v8q1m5z0t7", AttributionEnvironment::Production);
         engine().RegisterScene("Empty", [](Scene&) {});
     }
@@ -72,25 +69,37 @@ protected:
     void Fresh() {
         engine().LoadScene("Empty");
         engine().StepFrames(1);
-        if (mobile_.HasBannerView())
-            mobile_.DestroyBannerView();
+        networks_ = std::make_unique<AdNetworks>(timer_, settings_);
     }
+
+    AdNetwork& Network(const char* name) { return networks_->Get(name); }
+    MediationViews& mediation() { return Network("mediation").Use<MediationViews>(); }
+    MobileAdsService& mobile() {
+        MobileAdsService& m = Network("mobile_ads").Use<MobileAdsService>();
+        m.expandOnShow = expandOnShow_;
+        return m;
+    }
+    BigNativeAdsService& bigNative() { return Network("big_native").Use<BigNativeAdsService>(); }
+    AudioAdsService& audio() { return Network("audio_ads").Use<AudioAdsService>(); }
 
     // Every network answers at once unless a test says otherwise.
     static Settings QuickSettings() {
         Settings s;
-        for (const char* prefix :
-             {"ads.banner", "ads.mrec", "ads.collapsible_banner", "ads.native", "ads.big_native",
-              "ads.audio.init", "ads.audio.fill", "ads.mobile_ads.init"})
-            s.Set(std::string(prefix) + ".latency_seconds", 0.0);
+        for (const char* network : {"mediation", "mobile_ads", "big_native", "audio_ads"}) {
+            std::string base = std::string("ads.networks.") + network;
+            s.Set(base + ".start_delay_seconds", 0.0);
+            for (const char* format :
+                 {"interstitial", "rewarded", "app_open", "banner", "mrec", "native", "audio"})
+                s.Set(base + ".formats." + format + ".load_delay_seconds", 0.0);
+        }
         s.Set("device.reachability", "local");
         s.Set("analytics.check_delay_seconds", 0.0);
         return s;
     }
 
     AdFormatServices Services() {
-        AdFormatServices s{&mediation_, &mobile_, &bigNative_,    &audio_, &attribution_,
-                           &analytics_, nullptr,  &reachability_, nullptr, nullptr};
+        AdFormatServices s{&mediation(), &mobile(), &bigNative(),   &audio(), &attribution_,
+                           &analytics_,  nullptr,   &reachability_, nullptr,  nullptr};
         s.bannerUnit = "unit-banner";
         s.mrecUnit = "unit-mrec";
         s.collapsibleUnit = "unit-collapsible";
@@ -136,10 +145,28 @@ protected:
     // The ads manager with the formats on its object.
     AdFormatSet Formats() {
         GameObject& object = engine().activeScene().CreateObject("AdsManager");
-        ads_ = &object.AddComponent<AdsManager>();
+        AdsManager::Setup setup;
+        setup.network = &Network("mediation");
+        setup.units.attributionToken = "k3v8q1m5z0t7";
+        setup.analytics = &analytics_;
+        setup.attribution = &attribution_;
+        setup.units.banner = "unit-banner";
+        setup.units.mrec = "unit-mrec";
+        setup.typeAds |= AdsManager::Mrec;
+        setup.online = [this] { return reachability_.Current() != Reachability::NotReachable; };
+        ads_ = &object.AddComponent<AdsManager>(std::move(setup));
         AdService::Install(ads_->SelfRef<AdsManager>());
         set_ = BuildAdFormats(object, *ads_, Services());
         return set_;
+    }
+
+    // The formats' networks started, as after the consent step.
+    void StartNetworks() {
+        ads_->TryToReInit();
+        engine().StepFrames(3);
+    }
+    AdFormatBehaviour& Behaviour(const char* network, AdFormat format) {
+        return Network(network).Format(format);
     }
 
     void Seconds(double seconds) { engine().StepFrames(static_cast<int>(seconds * 60 + 0.5)); }
@@ -159,15 +186,31 @@ protected:
         return "";
     }
 
-    bool MediationBannerShown() const { return mediation_.Banner() && mediation_.Banner()->shown; }
+    // "ad_impression" events of the mobile-ads network's formats.
+    std::vector<const AnalyticsEvent*> MobileAdsImpressions() const {
+        std::vector<const AnalyticsEvent*> out;
+        for (const AnalyticsEvent* e : EventsNamed("ad_impression"))
+            if (Param(*e, "ad_platform") == "Admob")
+                out.push_back(e);
+        return out;
+    }
+
+    // The attribution records of the mobile-ads network's formats.
+    std::vector<AdRevenueRecord> MobileAdsRevenue() const {
+        std::vector<AdRevenueRecord> out;
+        for (auto& r : attribution_.AdRevenue())
+            if (r.source == "admob_sdk")
+                out.push_back(r);
+        return out;
+    }
+
+    bool MediationBannerShown() { return mediation().Banner() && mediation().Banner()->shown; }
 
     TempFolder folder_;
     SdkTimer timer_;
     Settings settings_;
-    MediationViews mediation_;
-    MobileAdsService mobile_;
-    BigNativeAdsService bigNative_;
-    AudioAdsService audio_;
+    std::unique_ptr<AdNetworks> networks_;
+    bool expandOnShow_ = false;
     AnalyticsService analytics_;
     AttributionService attribution_;
     NetworkReachability reachability_;

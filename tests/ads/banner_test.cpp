@@ -43,7 +43,7 @@ TEST_F(BannerTest, SwitchesDecideTheBannerAtEveryStart) {
         banner.ShowBanner();
         Seconds(0.5);
         EXPECT_EQ(MediationBannerShown(), c.mediation);
-        EXPECT_EQ(mobile_.BannerViewShown(), c.collapsible);
+        EXPECT_EQ(mobile().BannerViewShown(), c.collapsible);
         EXPECT_EQ(banner.bannerShowing, c.started);
         EXPECT_EQ(EventsNamed("banner_collap_start_show").size() - before, c.startShowEvents);
     }
@@ -55,15 +55,15 @@ TEST_F(BannerTest, DecisionAfterThreeSeconds) {
     struct Case {
         const char* name;
         double latency;
-        AdOutcome outcome;
+        AdLoadOutcome outcome;
         bool previous;
         bool keepsCollapsible;
     };
     const Case cases[] = {
-        {"loads at 1 s", 1, AdOutcome::Ok, false, true},
-        {"fails", 1, AdOutcome::Fail, false, false},
-        {"loads at 5 s after a success", 5, AdOutcome::Ok, true, true},
-        {"loads at 5 s after a failure", 5, AdOutcome::Ok, false, false},
+        {"loads at 1 s", 1, AdLoadOutcome::Loaded, false, true},
+        {"fails", 1, AdLoadOutcome::Failed, false, false},
+        {"loads at 5 s after a success", 5, AdLoadOutcome::Loaded, true, true},
+        {"loads at 5 s after a failure", 5, AdLoadOutcome::Loaded, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,8 +71,8 @@ TEST_F(BannerTest, DecisionAfterThreeSeconds) {
         BannerAds& banner =
             Started({{R::collapsible_banner_on, true}, {R::collapsible_banner_capping, 20.0}});
         Admob().IsCollapseBannerAvailable = c.previous;
-        mobile_.BannerScript().latencySeconds = c.latency;
-        mobile_.BannerScript().queued = {c.outcome};
+        Behaviour("mobile_ads", AdFormat::Banner).loadDelaySeconds = c.latency;
+        Behaviour("mobile_ads", AdFormat::Banner).loadOutcomes = {c.outcome};
         std::size_t shows = EventsNamed("banner_collap_show").size();
         banner.ShowBanner();
         Seconds(2.9);
@@ -83,7 +83,7 @@ TEST_F(BannerTest, DecisionAfterThreeSeconds) {
         ASSERT_EQ(events.size(), shows + 1);
         EXPECT_EQ(Param(*events.back(), "type"), c.keepsCollapsible ? "Collap" : "Normal");
         EXPECT_EQ(MediationBannerShown(), !c.keepsCollapsible);
-        EXPECT_EQ(mobile_.BannerViewShown(), c.keepsCollapsible);
+        EXPECT_EQ(mobile().BannerViewShown(), c.keepsCollapsible);
     }
 }
 
@@ -95,8 +95,8 @@ TEST_F(BannerTest, CycleRepeatsUntilHidden) {
     std::size_t seen = 0;
     banner.ShowBanner();
     for (int frame = 0; frame < 60 * 75; ++frame) {
-        if (mobile_.Calls().Count("banner.load") != seen) {
-            seen = mobile_.Calls().Count("banner.load");
+        if (mobile().Calls().Count("banner.load") != seen) {
+            seen = mobile().Calls().Count("banner.load");
             requests.push_back(engine().time().time);
         }
         engine().StepFrames(1);
@@ -107,11 +107,11 @@ TEST_F(BannerTest, CycleRepeatsUntilHidden) {
 
     banner.HideBanner();
     Seconds(60);
-    EXPECT_EQ(mobile_.Calls().Count("banner.load"), 4u);
-    EXPECT_FALSE(mobile_.HasBannerView());
+    EXPECT_EQ(mobile().Calls().Count("banner.load"), 4u);
+    EXPECT_FALSE(mobile().HasBannerView());
     banner.ShowBanner();
     Seconds(0.1);
-    EXPECT_EQ(mobile_.Calls().Count("banner.load"), 5u);
+    EXPECT_EQ(mobile().Calls().Count("banner.load"), 5u);
 }
 
 // Hidden while a refresh waits its three frames: the banner stays hidden.
@@ -126,7 +126,7 @@ TEST_F(BannerTest, HideDuringRefreshWaitKeepsTheBannerHidden) {
     Seconds(5);
     EXPECT_FALSE(banner.bannerShowing);
     EXPECT_FALSE(MediationBannerShown());
-    EXPECT_FALSE(mobile_.BannerViewShown());
+    EXPECT_FALSE(mobile().BannerViewShown());
 }
 
 // After a full-screen ad the mediation banner returns where the screen wanted a banner, and a refresh
@@ -156,12 +156,12 @@ TEST_F(BannerTest, EarlyShowAppliedOnCreation) {
     Formats();
     BannerAds& banner = *set_.banner.get();
     banner.ShowBanner();
-    EXPECT_FALSE(mediation_.Banner().has_value());
+    EXPECT_FALSE(mediation().Banner().has_value());
     ads_->TryToReInit();
     Seconds(1);
     EXPECT_TRUE(MediationBannerShown());
-    EXPECT_EQ(mediation_.Calls().Of("banner.extra").at(0).args["key"], "adaptive_banner");
-    EXPECT_EQ(mediation_.Calls().Of("banner.background").at(0).args["a"], 0.0);
+    EXPECT_EQ(mediation().Calls().Of("banner.extra").at(0).args["key"], "adaptive_banner");
+    EXPECT_EQ(mediation().Calls().Of("banner.background").at(0).args["a"], 0.0);
 }
 
 // A switch turned off since the banner started hides it at the next show (a screen coming back from
@@ -200,10 +200,10 @@ TEST_F(BannerTest, PopupCloseRefreshFollowsGapAndSwitch) {
         banner.canShowAdFullScreen = [&c] { return c.gapPassed; };
         banner.ShowBanner();
         Seconds(4);
-        std::size_t loads = mobile_.Calls().Count("banner.load");
+        std::size_t loads = mobile().Calls().Count("banner.load");
         ads_->OnClosePopup();
         Seconds(0.2);
-        EXPECT_EQ(mobile_.Calls().Count("banner.load") - loads, c.refreshes ? 1u : 0u);
+        EXPECT_EQ(mobile().Calls().Count("banner.load") - loads, c.refreshes ? 1u : 0u);
     }
 }
 
@@ -214,17 +214,17 @@ TEST_F(BannerTest, ExpandedWindowAndQuickCollapse) {
     banner.ShowBanner();
     Seconds(0.1);
     ASSERT_TRUE(Admob().isExtendable);
-    mobile_.OpenExpanded();
+    mobile().OpenExpanded();
     auto shown = EventsNamed("banner_collap_show_New");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Param(*shown[0], "type"), "Collap");
     Seconds(1);
-    mobile_.CloseExpanded();
+    mobile().CloseExpanded();
     EXPECT_EQ(EventsNamed("banner_collap_show_New").size(), 1u);  // not within 0.15 s, already opened
     Seconds(0.15);
-    mobile_.ClickBanner();
+    mobile().ClickBanner();
     Seconds(0.1);  // past 0.2 s after the collapse
-    mobile_.ClickBanner();
+    mobile().ClickBanner();
     auto clicks = EventsNamed("banner_collap_click_new");
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(Param(*clicks[0], "type"), "Collap");
@@ -237,8 +237,8 @@ TEST_F(BannerTest, ExpandedWindowAndQuickCollapse) {
     Admob().isCollabExtend = false;
     Admob().lastCollabExtend = static_cast<float>(engine().time().time);
     engine().StepFrames(6);
-    mobile_.OpenExpanded();
-    mobile_.CloseExpanded();
+    mobile().OpenExpanded();
+    mobile().CloseExpanded();
     shown = EventsNamed("banner_collap_show_New");
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(Param(*shown.back(), "type"), "Collap");
@@ -254,13 +254,13 @@ TEST_F(BannerTest, CollapseWithinFifteenHundredthsReportsNormal) {
         Fresh();
         Started({{R::collapsible_banner_on, true}});
         AdmobManager& admob = Admob();
-        mobile_.CreateBannerView("unit-collapsible");
+        mobile().CreateBannerView("unit-collapsible");
         admob.CreateBannerView();
-        mobile_.OpenExpanded();  // opened with nothing loaded: not extendable
+        mobile().OpenExpanded();  // opened with nothing loaded: not extendable
         admob.isExtendable = true;
         engine().StepFrames(c.framesOpen);
         std::size_t before = EventsNamed("banner_collap_show_New").size();
-        mobile_.CloseExpanded();
+        mobile().CloseExpanded();
         auto shown = EventsNamed("banner_collap_show_New");
         EXPECT_EQ(shown.size() - before, c.reported ? 1u : 0u) << c.framesOpen;
         if (c.reported) {
@@ -273,18 +273,19 @@ TEST_F(BannerTest, CollapseWithinFifteenHundredthsReportsNormal) {
 // "ad_impression".
 TEST_F(BannerTest, CollapsibleRevenueKeepsTheReportedCurrency) {
     BannerAds& banner = Started({{R::collapsible_banner_on, true}});
-    mobile_.paidMicros = 12345;
-    mobile_.currency = "EUR";
+    Behaviour("mobile_ads", AdFormat::Banner).revenue = 0.012345;
+    Behaviour("mobile_ads", AdFormat::Banner).currency = "EUR";
     banner.ShowBanner();
     Seconds(0.2);
-    ASSERT_EQ(attribution_.AdRevenue().size(), 1u);
-    const AdRevenueRecord& r = attribution_.AdRevenue()[0];
+    std::vector<AdRevenueRecord> records = MobileAdsRevenue();
+    ASSERT_EQ(records.size(), 1u);
+    const AdRevenueRecord& r = records[0];
     EXPECT_EQ(r.source, "admob_sdk");
     EXPECT_DOUBLE_EQ(r.revenue, static_cast<double>(12345.0f / 1000000.0f));
     EXPECT_EQ(r.currency, "EUR");
     EXPECT_EQ(r.network, "Admob");
     EXPECT_EQ(r.unit, "unit-collapsible");
-    EXPECT_TRUE(EventsNamed("ad_impression").empty());
+    EXPECT_TRUE(MobileAdsImpressions().empty());
     EXPECT_EQ(EventsNamed("banner_collap_paid").size(), 1u);
 }
 
@@ -292,24 +293,24 @@ TEST_F(BannerTest, CollapsibleRevenueKeepsTheReportedCurrency) {
 // density; GameManager's banner start hides it.
 TEST_F(BannerTest, MRecByPositionSwitchAndBanner) {
     BannerAds& banner = Started({{R::mrec_ad_on_off, false}, {R::collapsible_banner_on, false}});
-    mediation_.SetScreenDensity(2);
+    mediation().SetScreenDensity(2);
     banner.IsMrecShow = false;
     banner.ShowMRec(AdViewPosition::BottomCenter);
-    EXPECT_FALSE(mediation_.MRec()->shown);
+    EXPECT_FALSE(mediation().MRec()->shown);
     EXPECT_FALSE(banner.IsMrecShow);
 
     SetRemote(R::mrec_ad_on_off, true);
     banner.ShowMRec(300, 800);
-    ASSERT_TRUE(mediation_.MRec()->dpPosition.has_value());
-    EXPECT_FLOAT_EQ(mediation_.MRec()->dpPosition->first, 150);
-    EXPECT_FLOAT_EQ(mediation_.MRec()->dpPosition->second, 400);
-    EXPECT_TRUE(mediation_.MRec()->shown);
+    ASSERT_TRUE(mediation().MRec()->dpPosition.has_value());
+    EXPECT_FLOAT_EQ(mediation().MRec()->dpPosition->first, 150);
+    EXPECT_FLOAT_EQ(mediation().MRec()->dpPosition->second, 400);
+    EXPECT_TRUE(mediation().MRec()->shown);
     EXPECT_TRUE(banner.IsMrecShow);
     EXPECT_EQ(banner.GetMRecPixelSize(), std::make_pair(600.0f, 500.0f));
     EXPECT_TRUE(banner.IsMrecLoaded());
 
     manager_->ShowBanner();
-    EXPECT_FALSE(mediation_.MRec()->shown);
+    EXPECT_FALSE(mediation().MRec()->shown);
     EXPECT_FALSE(banner.IsMrecShow);
     EXPECT_TRUE(MediationBannerShown());
 }
@@ -320,9 +321,9 @@ TEST_F(BannerTest, OfflineAtStartShowsNothing) {
     BannerAds& banner = Started({{R::collapsible_banner_on, false}});
     banner.ShowBanner();
     Seconds(2);
-    EXPECT_FALSE(mediation_.Banner().has_value());
-    EXPECT_FALSE(mediation_.MRec().has_value());
-    EXPECT_EQ(mobile_.Calls().Count("initialize"), 0u);
+    EXPECT_FALSE(mediation().Banner().has_value());
+    EXPECT_FALSE(mediation().MRec().has_value());
+    EXPECT_FALSE(Network("mobile_ads").IsInitialized());
 }
 
 }  // namespace

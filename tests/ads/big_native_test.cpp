@@ -17,6 +17,10 @@ protected:
     void Build(bool featureOn = true) {
         App({{R::ad_native_bigsize_on, featureOn}});
         Formats();
+        if (featureOn) {
+            bigNative().SetUp();
+            engine().StepFrames(2);
+        }
         canvas_ = &engine().activeScene().CreateObject("Canvas");
         BuildCanvas(*canvas_, 0);
         board_ = &UiNode(*canvas_, "Board", {0, 0}, {1, 1}, {20, 840}, {-20, -156});
@@ -33,8 +37,8 @@ protected:
         return BuildBigNativeOverlay<PubScaleNativeAds>(box, Services(), "popup", {});
     }
 
-    float BoardBottom() const { return board_->offsetMin().y; }
-    std::size_t Fetches() const { return bigNative_.Calls().Count("fetch"); }
+    float BoardBottom() { return board_->offsetMin().y; }
+    std::size_t Fetches() { return bigNative().Calls().Count("fetch"); }
 
     GameObject* canvas_ = nullptr;
     ui::RectTransform* board_ = nullptr;
@@ -103,7 +107,7 @@ TEST_F(BigNativeTest, PopupInterplayAndDebounce) {
     EXPECT_TRUE(popup.isActive());
 
     popup.OnAdDeactive();
-    std::size_t unhides = bigNative_.Calls().Count("unhide");
+    std::size_t unhides = bigNative().Calls().Count("unhide");
     popups_->OnChangePopup.Invoke();
     engine().StepFrames(1);
     popups_->OnChangePopup.Invoke();
@@ -111,7 +115,7 @@ TEST_F(BigNativeTest, PopupInterplayAndDebounce) {
     EXPECT_FALSE(gameplay.isActive());
     Seconds(0.05);
     EXPECT_TRUE(gameplay.isActive());
-    EXPECT_EQ(bigNative_.Calls().Count("unhide"), unhides + 1);
+    EXPECT_EQ(bigNative().Calls().Count("unhide"), unhides + 1);
     EXPECT_FLOAT_EQ(BoardBottom(), 840 + 322);
 }
 
@@ -120,16 +124,17 @@ TEST_F(BigNativeTest, SwitchOff) {
     Build(false);
     PubScaleNativeAds& popup = PopupOverlay();
     RemoteConfigControl::OnFetchDone.Invoke();
-    EXPECT_FALSE(bigNative_.setUp());
+    EXPECT_FALSE(bigNative().setUp());
     popup.OnAdActiveOverlay();
     Seconds(20);
     EXPECT_FALSE(popup.isActive());
     EXPECT_EQ(Fetches(), 0u);
 
     Fresh();
-    Build(true);
+    App({{R::ad_native_bigsize_on, true}});
+    Formats();
     RemoteConfigControl::OnFetchDone.Invoke();
-    EXPECT_TRUE(bigNative_.setUp());
+    EXPECT_TRUE(bigNative().setUp());
 }
 
 // A click blocks app-open ads on the return; each new ad frees the previous pictures, except one the
@@ -141,22 +146,22 @@ TEST_F(BigNativeTest, ClickAndPictures) {
     ASSERT_TRUE(ad.adsHolder->ad().has_value());
     ad.adsHolder->Click();
     EXPECT_EQ(blocks_, 1);
-    EXPECT_EQ(bigNative_.LiveTextures(), 3u);
+    EXPECT_EQ(bigNative().LiveTextures(), 3u);
 
-    bigNative_.reuseIcon = true;
+    bigNative().reuseIcon = true;
     std::uint64_t icon = ad.adsHolder->ad()->iconTexture;
     ad.FetchAd();
     engine().StepFrames(2);
-    EXPECT_EQ(bigNative_.LiveTextures(), 3u);
-    EXPECT_TRUE(bigNative_.IsTextureLive(icon));
-    EXPECT_EQ(bigNative_.BadFrees(), 0u);
+    EXPECT_EQ(bigNative().LiveTextures(), 3u);
+    EXPECT_TRUE(bigNative().IsTextureLive(icon));
+    EXPECT_EQ(bigNative().BadFrees(), 0u);
 
-    bigNative_.Script().latencySeconds = 1;
+    Behaviour("big_native", AdFormat::Native).loadDelaySeconds = 1;
     ad.FetchAd();
     engine().Destroy(ad.gameObject());
     Seconds(2);
-    EXPECT_EQ(bigNative_.LiveTextures(), 0u);
-    EXPECT_EQ(bigNative_.BadFrees(), 0u);
+    EXPECT_EQ(bigNative().LiveTextures(), 0u);
+    EXPECT_EQ(bigNative().BadFrees(), 0u);
 }
 
 }  // namespace

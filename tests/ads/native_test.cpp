@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         App({{R::native_ad_on_off, true}});
         Formats();
+        StartNetworks();
         canvas_ = &engine().activeScene().CreateObject("Canvas");
         BuildCanvas(*canvas_, 0);
         viewport_ = &UiBox(*canvas_, "Viewport", {0.5f, 0.5f}, {0, 0}, {1000, 800});
@@ -31,16 +32,18 @@ protected:
     // Game times of the native requests over `seconds`.
     std::vector<double> RequestTimes(double seconds) {
         std::vector<double> out;
-        std::size_t seen = mobile_.Calls().Count("native.request");
+        std::size_t seen = mobile().Calls().Count("native.request");
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
             engine().StepFrames(1);
-            if (std::size_t n = mobile_.Calls().Count("native.request"); n != seen) {
+            if (std::size_t n = mobile().Calls().Count("native.request"); n != seen) {
                 seen = n;
                 out.push_back(engine().time().time);
             }
         }
         return out;
     }
+
+    AdFormatBehaviour& Native() { return Behaviour("mobile_ads", AdFormat::Native); }
 
     static bool Shown(const Ref<GameObject>& group) { return group.get() != nullptr && group->activeSelf(); }
 
@@ -51,8 +54,8 @@ protected:
 // Five failures wait 2, 4, 8, 16 and 16 s before the next request; a success resets the count. The
 // cell collapses on the first failure and keeps its ad through later ones.
 TEST_F(NativeCellTest, BackoffAfterFailures) {
-    mobile_.NativeScript().queued = {AdOutcome::Fail, AdOutcome::Fail, AdOutcome::Fail, AdOutcome::Fail,
-                                     AdOutcome::Fail, AdOutcome::Ok,   AdOutcome::Fail};
+    using O = AdLoadOutcome;
+    Native().loadOutcomes = {O::Failed, O::Failed, O::Failed, O::Failed, O::Failed, O::Loaded, O::Failed};
     NativeAdObject& cell = Cell();
     EXPECT_TRUE(Shown(cell.inactiveGroup));
     std::vector<double> times = RequestTimes(50);
@@ -73,7 +76,7 @@ TEST_F(NativeCellTest, BackoffAfterFailures) {
 }
 
 TEST_F(NativeCellTest, FirstFailureCollapsesTheRow) {
-    mobile_.NativeScript().queued = {AdOutcome::Fail};
+    Native().loadOutcomes = {AdLoadOutcome::Failed};
     NativeAdObject& cell = Cell();
     engine().StepFrames(3);
     EXPECT_FALSE(Shown(cell.activeGroup));
@@ -83,20 +86,20 @@ TEST_F(NativeCellTest, FirstFailureCollapsesTheRow) {
 // A paid impression refreshes 3.5 s later; a second within that time adds nothing; one that comes
 // while a request runs refreshes nothing.
 TEST_F(NativeCellTest, RefreshAfterPaidOncePending) {
-    mobile_.paidDelaySeconds = 100;  // the test pays by hand
+    mobile().paidDelaySeconds = 100;  // the test pays by hand
     NativeAdObject& cell = Cell();
     engine().StepFrames(3);
     ASSERT_TRUE(cell.ad());
-    std::size_t requests = mobile_.Calls().Count("native.request");
+    std::size_t requests = mobile().Calls().Count("native.request");
     cell.ad()->OnPaid.Invoke(2500, "USD");
     Seconds(1);
     cell.ad()->OnPaid.Invoke(2500, "USD");
     EXPECT_TRUE(cell.isScheduling());
     std::vector<double> times = RequestTimes(6);
     ASSERT_EQ(times.size(), 1u);
-    EXPECT_EQ(mobile_.Calls().Count("native.request"), requests + 1);
+    EXPECT_EQ(mobile().Calls().Count("native.request"), requests + 1);
 
-    mobile_.NativeScript().queued = {AdOutcome::Never};
+    Native().loadOutcomes = {AdLoadOutcome::Never};
     cell.AdRequest();
     ASSERT_TRUE(cell.isRequesting());
     cell.ad()->OnPaid.Invoke(2500, "USD");
@@ -106,18 +109,19 @@ TEST_F(NativeCellTest, RefreshAfterPaidOncePending) {
 // The revenue of a paid impression: the attribution record and "ad_impression" in the reported
 // currency, the value computed in single precision.
 TEST_F(NativeCellTest, PaidImpressionReportsRevenue) {
-    mobile_.paidMicros = 2500;
-    mobile_.currency = "JPY";
+    Native().revenue = 0.0025;
+    Native().currency = "JPY";
     Cell();
     Seconds(2);
-    ASSERT_EQ(attribution_.AdRevenue().size(), 1u);
-    const AdRevenueRecord& r = attribution_.AdRevenue()[0];
+    std::vector<AdRevenueRecord> records = MobileAdsRevenue();
+    ASSERT_EQ(records.size(), 1u);
+    const AdRevenueRecord& r = records[0];
     double value = static_cast<double>(2500.0f / 1000000.0f);
     EXPECT_EQ(r.source, "admob_sdk");
     EXPECT_DOUBLE_EQ(r.revenue, value);
     EXPECT_EQ(r.currency, "JPY");
     EXPECT_EQ(r.unit, "unit-native");
-    auto events = EventsNamed("ad_impression");
+    auto events = MobileAdsImpressions();
     ASSERT_EQ(events.size(), 1u);
     std::vector<AnalyticsParameter> expected{
         {"ad_platform", "Admob"}, {"ad_source", "Admob"}, {"ad_unit_name", "unit-native-report"},
@@ -172,50 +176,50 @@ TEST_F(NativeCellTest, ClickableOnlyInsideTheList) {
 // Destroyed during the back-off: no request follows. Destroyed while a load runs: the late answer is
 // dropped and its pictures released; pictures of a shown ad go with the cell.
 TEST_F(NativeCellTest, DestroyedCellIsNeverCalledBack) {
-    mobile_.NativeScript().queued = {AdOutcome::Fail};
+    Native().loadOutcomes = {AdLoadOutcome::Failed};
     NativeAdObject& failing = Cell();
     engine().StepFrames(3);
-    std::size_t requests = mobile_.Calls().Count("native.request");
+    std::size_t requests = mobile().Calls().Count("native.request");
     engine().Destroy(failing.gameObject());
     Seconds(5);
-    EXPECT_EQ(mobile_.Calls().Count("native.request"), requests);
+    EXPECT_EQ(mobile().Calls().Count("native.request"), requests);
 
-    mobile_.NativeScript().latencySeconds = 1;
+    Native().loadDelaySeconds = 1;
     NativeAdObject& loading = Cell();
     engine().StepFrames(2);
     engine().Destroy(loading.gameObject());
     Seconds(2);
-    EXPECT_EQ(mobile_.Calls().Count("native.loaded"), 1u);
-    EXPECT_EQ(mobile_.LiveTextures(), 0u);
+    EXPECT_EQ(mobile().Calls().Count("native.loaded"), 1u);
+    EXPECT_EQ(mobile().LiveTextures(), 0u);
 
-    mobile_.NativeScript().latencySeconds = 0;
+    Native().loadDelaySeconds = 0;
     NativeAdObject& shown = Cell();
     engine().StepFrames(3);
     ASSERT_TRUE(shown.ad());
-    EXPECT_EQ(mobile_.LiveTextures(), 2u);
+    EXPECT_EQ(mobile().LiveTextures(), 2u);
     shown.AdRequest();  // a newer ad replaces the pictures
     engine().StepFrames(3);
-    EXPECT_EQ(mobile_.LiveTextures(), 2u);
+    EXPECT_EQ(mobile().LiveTextures(), 2u);
     engine().Destroy(shown.gameObject());
     engine().StepFrames(1);
-    EXPECT_EQ(mobile_.LiveTextures(), 0u);
+    EXPECT_EQ(mobile().LiveTextures(), 0u);
 }
 
 TEST_F(NativeCellTest, SwitchOffKeepsThePlaceholder) {
     SetRemote(R::native_ad_on_off, false);
     NativeAdObject& cell = Cell();
     Seconds(20);
-    EXPECT_EQ(mobile_.Calls().Count("native.request"), 0u);
+    EXPECT_EQ(mobile().Calls().Count("native.request"), 0u);
     EXPECT_TRUE(Shown(cell.inactiveGroup));
     EXPECT_FALSE(Shown(cell.activeGroup));
 }
 
 TEST_F(NativeCellTest, FailedRegistrationKeepsTheAd) {
-    mobile_.failingRegistrations = {"icon"};
+    mobile().failingRegistrations = {"icon"};
     NativeAdObject& cell = Cell();
     engine().StepFrames(3);
     EXPECT_TRUE(Shown(cell.activeGroup));
-    EXPECT_EQ(mobile_.Calls().Count("native.register"), 5u);
+    EXPECT_EQ(mobile().Calls().Count("native.register"), 5u);
     EXPECT_EQ(cell.card.headline->text(), StandInCreative(1).headline);
 }
 

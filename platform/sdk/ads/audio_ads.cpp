@@ -1,35 +1,17 @@
-#include "platform/sdk/audio_ads.h"
+#include "platform/sdk/ads/audio_ads.h"
 
 namespace el {
 
-AudioAdsService::AudioAdsService(SdkTimer& timer, const Settings& settings)
-    : timer_(timer),
-      initScript_(AdScript::From(settings, "ads.audio.init")),
-      fillScript_(AdScript::From(settings, "ads.audio.fill")) {
-    playSeconds = settings.GetDouble("ads.audio.play_seconds", 8);
-}
-
-void AudioAdsService::Post(double delay, std::function<void()> call) {
-    std::weak_ptr<int> alive = alive_;
-    timer_.After(delay, [alive, call = std::move(call)] {
-        if (!alive.expired())
-            call();
-    });
-}
-
 void AudioAdsService::Initialize(const std::string& appKey) {
-    calls_.Add("initialize", {{"keyLength", appKey.size()}});
-    if (initialized_)
+    network_.Record("initialize");
+    network_.SetKey(appKey);
+    if (initialized_ || starting_)
         return;
-    AdOutcome outcome = initScript_.Next();
-    if (outcome == AdOutcome::Never)
-        return;
-    std::string error = initScript_.failMessage;
-    Post(initScript_.latencySeconds, [this, outcome, error] {
-        if (initialized_)
-            return;
-        if (outcome == AdOutcome::Fail) {
-            OnInitializationFailed.Invoke(1, error);
+    starting_ = true;
+    network_.Initialize([this](std::optional<AdError> error) {
+        starting_ = false;
+        if (error) {
+            OnInitializationFailed.Invoke(error->code, error->message);
             return;
         }
         initialized_ = true;
@@ -38,27 +20,28 @@ void AudioAdsService::Initialize(const std::string& appKey) {
 }
 
 void AudioAdsService::SetLogLevel(const std::string& level) {
-    calls_.Add("setLogLevel", {{"level", level}});
+    network_.Record("setLogLevel", {{"level", level}});
 }
 
 void AudioAdsService::SetConsent(bool consent) {
-    calls_.Add("setConsent", {{"consent", consent}});
+    network_.Record("setConsent", {{"consent", consent}});
     consent_ = consent;
 }
 
 void AudioAdsService::CreatePlacement(AudioPlacementType type, const std::string& id) {
-    calls_.Add("createPlacement", {{"type", static_cast<int>(type)}, {"id", id}});
+    network_.Record("createPlacement", {{"type", static_cast<int>(type)}});
     if (PlacementExists(id))
         return;
     AudioPlacement placement;
     placement.type = type;
     placements_.emplace(id, std::move(placement));
-    AdOutcome outcome = fillScript_.Next();
-    if (outcome != AdOutcome::Ok)
-        return;
-    Post(fillScript_.latencySeconds, [this, id] {
+    Fill(id);
+}
+
+void AudioAdsService::Fill(const std::string& id) {
+    network_.Load(AdFormat::Audio, id, [this, id](std::optional<AdError> error) {
         auto it = placements_.find(id);
-        if (it == placements_.end())
+        if (it == placements_.end() || error)
             return;
         it->second.available = true;
         it->second.callbacks->OnAvailabilityChanged.Invoke(true);
@@ -76,8 +59,7 @@ const AudioPlacement* AudioAdsService::Placement(const std::string& id) const {
 }
 
 void AudioAdsService::SetIconPosition(const std::string& id, AudioIconPosition position, int dx, int dy) {
-    calls_.Add("setIconPosition",
-               {{"id", id}, {"position", static_cast<int>(position)}, {"dx", dx}, {"dy", dy}});
+    network_.Record("setIconPosition", {{"position", static_cast<int>(position)}, {"dx", dx}, {"dy", dy}});
     if (auto it = placements_.find(id); it != placements_.end()) {
         it->second.iconPosition = position;
         it->second.offsetX = dx;
@@ -86,7 +68,7 @@ void AudioAdsService::SetIconPosition(const std::string& id, AudioIconPosition p
 }
 
 void AudioAdsService::SetIconSize(const std::string& id, int size) {
-    calls_.Add("setIconSize", {{"id", id}, {"size", size}});
+    network_.Record("setIconSize", {{"size", size}});
     if (auto it = placements_.find(id); it != placements_.end())
         it->second.iconSize = size;
 }
@@ -97,43 +79,38 @@ bool AudioAdsService::IsAdAvailable(const std::string& id) const {
 }
 
 void AudioAdsService::Show(const std::string& id) {
-    calls_.Add("show", {{"id", id}});
+    network_.Record("show");
     auto it = placements_.find(id);
     if (it == placements_.end())
         return;
     AudioPlacement& p = it->second;
     if (!p.available) {
-        Post(0, [this, id] {
+        network_.After(0, [this, id] {
             if (auto* cb = Callbacks(id))
                 cb->OnShowFailed.Invoke(id, "NotAvailable", "no audio ad is loaded");
         });
         return;
     }
+    network_.Take(AdFormat::Audio, id);
     p.available = false;
     p.playing = true;
     p.creative = nextCreative_++;
-    Post(0, [this, id] {
+    network_.After(0, [this, id] {
         if (auto* cb = Callbacks(id)) {
             cb->OnShow.Invoke();
             if (playSound)
                 playSound();
-            cb->OnImpression.Invoke({"session", "AudioIcon", id, "--", 0.001, "tx", ""});
+            const AdFormatBehaviour& format = network_.Format(AdFormat::Audio);
+            cb->OnImpression.Invoke({"session", "AudioIcon", id, "--", format.revenue, "tx", ""});
         }
     });
-    Post(playSeconds, [this, id] {
+    network_.After(network_.Format(AdFormat::Audio).adSeconds, [this, id] {
         auto found = placements_.find(id);
         if (found == placements_.end() || !found->second.playing)
             return;
         found->second.playing = false;
         found->second.callbacks->OnClose.Invoke("Completed");
-        // The next ad is ready a little later.
-        Post(fillScript_.latencySeconds, [this, id] {
-            auto again = placements_.find(id);
-            if (again == placements_.end() || fillScript_.Next() != AdOutcome::Ok)
-                return;
-            again->second.available = true;
-            again->second.callbacks->OnAvailabilityChanged.Invoke(true);
-        });
+        Fill(id);  // the next ad
     });
 }
 
@@ -150,7 +127,7 @@ bool AudioAdsService::IsAnyAdPlaying() const {
 }
 
 void AudioAdsService::RemoveAd(const std::string& id) {
-    calls_.Add("removeAd", {{"id", id}});
+    network_.Record("removeAd");
     if (auto it = placements_.find(id); it != placements_.end() && it->second.playing) {
         it->second.playing = false;
         it->second.callbacks->OnClose.Invoke("Removed");
@@ -158,13 +135,13 @@ void AudioAdsService::RemoveAd(const std::string& id) {
 }
 
 void AudioAdsService::Click(const std::string& id) {
-    calls_.Add("click", {{"id", id}});
+    network_.Record("click");
     if (auto* cb = Callbacks(id))
         cb->OnClick.Invoke();
 }
 
 void AudioAdsService::OnApplicationPause(bool paused) {
-    calls_.Add("pause", {{"paused", paused}});
+    network_.Record("pause", {{"paused", paused}});
     lastPause_ = paused;
 }
 

@@ -1,18 +1,17 @@
 #pragma once
-// Stand-in for the audio-ads network: start-up with an app key (finished or failed), placements by
-// id and type, an icon placed at a corner with offsets and a size, availability, and a show that
-// plays for a while (with a short sound of ours when the app gives it a player). It keeps the
-// consent flag and the pause hook it was given, so tests can read them. Callbacks come through the
-// timer, on the main thread.
+// The audio-ads network's placements, a format on the network core: start-up with an app key
+// (finished or failed, the network's start behaviour), placements by id and type, an icon placed at
+// a corner with offsets and a size, availability (the network's audio loads), and a show that plays
+// for ad_seconds (with a short sound of ours when the app gives it a player). It keeps the consent
+// flag and the pause hook it was given, so tests can read them. Callbacks come on the main thread.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/event.h"
-#include "platform/sdk/ad_script.h"
-#include "platform/sdk/call_record.h"
-#include "platform/sdk/sdk_timer.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace el {
 
@@ -74,7 +73,7 @@ struct AudioPlacement {
 
 class AudioAdsService {
 public:
-    AudioAdsService(SdkTimer& timer, const Settings& settings);
+    explicit AudioAdsService(AdNetwork& network) : network_(network) {}
 
     void Initialize(const std::string& appKey);
     bool IsInitialized() const { return initialized_; }
@@ -100,26 +99,21 @@ public:
     void OnApplicationPause(bool paused);
     std::optional<bool> lastPause() const { return lastPause_; }
 
-    AdScript& InitScript() { return initScript_; }
-    AdScript& FillScript() { return fillScript_; }
-    double playSeconds = 8;
+    AdNetwork& network() { return network_; }
     // Plays our own short jingle when an ad starts; the app wires it to its audio.
     std::function<void()> playSound;
-    const CallRecord& Calls() const { return calls_; }
+    const CallRecord& Calls() const { return network_.Calls(); }
 
 private:
-    void Post(double delay, std::function<void()> call);
+    void Fill(const std::string& id);
 
-    SdkTimer& timer_;
-    AdScript initScript_;
-    AdScript fillScript_;
+    AdNetwork& network_;
     bool initialized_ = false;
+    bool starting_ = false;
     std::optional<bool> consent_;
     std::optional<bool> lastPause_;
     std::map<std::string, AudioPlacement> placements_;
     std::size_t nextCreative_ = 0;
-    CallRecord calls_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace el

@@ -1,11 +1,13 @@
-#include "platform/sdk/mobile_ads.h"
+#include "platform/sdk/ads/mobile_ads.h"
+
+#include <cmath>
 
 namespace el {
 
 bool NativeAd::RegisterView(const std::string& view) {
     if (owner_ == nullptr || alive_.expired())
         return false;
-    owner_->calls_.Add("native.register", {{"view", view}});
+    owner_->network_.Record("native.register", {{"view", view}});
     bool ok = owner_->failingRegistrations.count(view) == 0;
     if (ok && view == "callToAction" && !paidScheduled_) {
         paidScheduled_ = true;
@@ -22,34 +24,19 @@ void NativeAd::ReleaseTextures() {
     iconTexture = adChoicesTexture = 0;
 }
 
-MobileAdsService::MobileAdsService(SdkTimer& timer, const Settings& settings)
-    : timer_(timer),
-      initScript_(AdScript::From(settings, "ads.mobile_ads.init")),
-      bannerScript_(AdScript::From(settings, "ads.collapsible_banner")),
-      nativeScript_(AdScript::From(settings, "ads.native")) {
-    expandOnShow = settings.GetBool("ads.collapsible_banner.expand_on_show", true);
-    paidMicros = settings.GetInt("ads.native.paid_micros", 2500);
-    currency = settings.GetString("ads.revenue_currency", "USD");
-}
-
-void MobileAdsService::Post(double delay, std::function<void()> call) {
-    std::weak_ptr<int> alive = alive_;
-    timer_.After(delay, [alive, call = std::move(call)] {
-        if (!alive.expired())
-            call();
-    });
+std::int64_t MobileAdsService::Micros(AdFormat format) {
+    return std::llround(network_.Format(format).revenue * 1e6);
 }
 
 void MobileAdsService::Initialize(std::function<void()> completed) {
-    calls_.Add("initialize");
-    if (initScript_.Next() == AdOutcome::Never)
-        return;
-    // The real completion may arrive on another thread; the timer hands it to the main thread.
-    Post(initScript_.latencySeconds, std::move(completed));
+    network_.Initialize([completed = std::move(completed)](std::optional<AdError> error) {
+        if (!error && completed)
+            completed();
+    });
 }
 
 void MobileAdsService::CreateBannerView(const std::string& unit) {
-    calls_.Add("banner.createView", {{"unit", unit}, {"size", "anchored_adaptive_full_width"}});
+    network_.Record("banner.createView", {{"unit", unit}, {"size", "anchored_adaptive_full_width"}});
     view_ = View{unit};
     view_->generation = nextGeneration_++;
 }
@@ -58,33 +45,31 @@ void MobileAdsService::LoadBannerView(const std::map<std::string, std::string>& 
     nlohmann::json args = nlohmann::json::object();
     for (auto& [k, v] : extras)
         args[k] = v;
-    calls_.Add("banner.load", args);
+    network_.Record("banner.load", args);
     if (!view_)
         return;
-    AdOutcome outcome = bannerScript_.Next();
-    if (outcome == AdOutcome::Never)
-        return;
     std::uint64_t generation = view_->generation;
-    std::string error = bannerScript_.failMessage;
-    Post(bannerScript_.latencySeconds, [this, generation, outcome, error] {
+    std::string unit = view_->unit;
+    network_.Load(AdFormat::Banner, unit, [this, generation, unit](std::optional<AdError> error) {
         if (!view_ || view_->generation != generation)
             return;  // the view was destroyed meanwhile
-        if (outcome == AdOutcome::Fail) {
-            OnBannerLoadFailed.Invoke(error);
+        if (error) {
+            OnBannerLoadFailed.Invoke(error->message);
             return;
         }
+        network_.Take(AdFormat::Banner, unit);
         view_->loaded = true;
         view_->creative = nextCreative_++;
         OnBannerLoaded.Invoke("StandInAdapter");
         if (view_ && view_->shown && expandOnShow)
             OpenExpanded();
         OnBannerImpression.Invoke();
-        PayBanner(paidMicros, currency);
+        PayBanner(Micros(AdFormat::Banner), network_.Format(AdFormat::Banner).currency);
     });
 }
 
 void MobileAdsService::ShowBannerView() {
-    calls_.Add("banner.show");
+    network_.Record("banner.show");
     if (!view_)
         return;
     view_->shown = true;
@@ -93,7 +78,7 @@ void MobileAdsService::ShowBannerView() {
 }
 
 void MobileAdsService::DestroyBannerView() {
-    calls_.Add("banner.destroy");
+    network_.Record("banner.destroy");
     view_.reset();
 }
 
@@ -101,7 +86,7 @@ void MobileAdsService::OpenExpanded() {
     if (!view_ || view_->expanded)
         return;
     view_->expanded = true;
-    calls_.Add("banner.expanded");
+    network_.Record("banner.expanded");
     OnBannerFullContentOpened.Invoke();
 }
 
@@ -109,12 +94,12 @@ void MobileAdsService::CloseExpanded() {
     if (!view_ || !view_->expanded)
         return;
     view_->expanded = false;
-    calls_.Add("banner.collapsed");
+    network_.Record("banner.collapsed");
     OnBannerFullContentClosed.Invoke();
 }
 
 void MobileAdsService::ClickBanner() {
-    calls_.Add("banner.click");
+    network_.Record("banner.click");
     if (view_)
         OnBannerClicked.Invoke();
 }
@@ -138,38 +123,36 @@ void MobileAdsService::ReleaseTexture(std::uint64_t id) {
 void MobileAdsService::RequestNative(const std::string& unit,
                                      std::function<void(std::shared_ptr<NativeAd>)> loaded,
                                      std::function<void(std::string)> failed) {
-    calls_.Add("native.request", {{"unit", unit}});
-    AdOutcome outcome = nativeScript_.Next();
-    if (outcome == AdOutcome::Never)
-        return;
-    std::string error = nativeScript_.failMessage;
-    Post(nativeScript_.latencySeconds,
-         [this, outcome, error, loaded = std::move(loaded), failed = std::move(failed)] {
-             if (outcome == AdOutcome::Fail) {
-                 calls_.Add("native.failed");
-                 if (failed)
-                     failed(error);
-                 return;
-             }
-             auto ad = std::make_shared<NativeAd>();
-             ad->content = StandInCreative(nextCreative_++);
-             ad->sourceName = "StandInAdapter";
-             ad->owner_ = this;
-             ad->alive_ = alive_;
-             ad->iconTexture = NewTexture();
-             ad->adChoicesTexture = NewTexture();
-             calls_.Add("native.loaded", {{"headline", ad->content.headline}});
-             if (loaded)
-                 loaded(ad);
-             else
-                 ad->ReleaseTextures();
-         });
+    network_.Record("native.request", {{"unit", unit}});
+    network_.Load(
+        AdFormat::Native, unit,
+        [this, unit, loaded = std::move(loaded), failed = std::move(failed)](std::optional<AdError> error) {
+            if (error) {
+                network_.Record("native.failed");
+                if (failed)
+                    failed(error->message);
+                return;
+            }
+            network_.Take(AdFormat::Native, unit);
+            auto ad = std::make_shared<NativeAd>();
+            ad->content = StandInCreative(nextCreative_++);
+            ad->sourceName = "StandInAdapter";
+            ad->owner_ = this;
+            ad->alive_ = alive_;
+            ad->iconTexture = NewTexture();
+            ad->adChoicesTexture = NewTexture();
+            network_.Record("native.loaded", {{"headline", ad->content.headline}});
+            if (loaded)
+                loaded(ad);
+            else
+                ad->ReleaseTextures();
+        });
 }
 
 void MobileAdsService::SchedulePaid(std::weak_ptr<NativeAd> ad) {
-    std::int64_t micros = paidMicros;
-    std::string code = currency;
-    Post(paidDelaySeconds, [ad, micros, code] {
+    std::int64_t micros = Micros(AdFormat::Native);
+    std::string code = network_.Format(AdFormat::Native).currency;
+    network_.After(paidDelaySeconds, [ad, micros, code] {
         if (auto live = ad.lock())
             live->OnPaid.Invoke(micros, code);
     });

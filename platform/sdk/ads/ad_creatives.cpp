@@ -1,4 +1,4 @@
-#include "platform/sdk/ad_script.h"
+#include "platform/sdk/ads/ad_creatives.h"
 
 #include <array>
 
@@ -14,20 +14,6 @@ const AdCreative& StandInCreative(std::size_t n) {
          "ad_icon_tide", "ad_picture_tide", 0x3C6FD1, 5},
     }};
     return kCreatives[n % kCreatives.size()];
-}
-
-AdScript AdScript::From(const Settings& settings, std::string_view prefix) {
-    AdScript script;
-    std::string base(prefix);
-    std::string outcome = settings.GetString(base + ".outcome", "ok");
-    if (outcome == "fail")
-        script.standing = AdOutcome::Fail;
-    else if (outcome == "never")
-        script.standing = AdOutcome::Never;
-    if (settings.GetBool("ads.fail_all"))
-        script.standing = AdOutcome::Fail;
-    script.latencySeconds = settings.GetDouble(base + ".latency_seconds", script.latencySeconds);
-    return script;
 }
 
 }  // namespace el

@@ -1,30 +1,21 @@
 #pragma once
-// Stand-in for the mediation network's banner and MREC views. A view is created for a unit at a
-// position, loads after the script's latency (loaded or load failed) and shows while asked to.
-// Positions of the MREC may also be density-independent coordinates. Every call is recorded;
-// callbacks come through the timer, on the main thread. The game draws what the state says.
-#include <cstdint>
+// The mediation network's banner and MREC views, a format on the network core. A view is created
+// for a unit at a position and loads through the network (its banner and mrec format behaviour);
+// once loaded it reports a paid impression through the network's revenue reports, and shows while
+// asked to. Positions of the MREC may also be density-independent coordinates. Calls go to the
+// network's record; callbacks come on the main thread. The game draws what the state says.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/event.h"
-#include "platform/sdk/ad_script.h"
-#include "platform/sdk/call_record.h"
-#include "platform/sdk/sdk_timer.h"
+#include "platform/sdk/ads/ad_creatives.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace el {
 
 // The nine anchor positions of the network's views, by name ("bottom_center", ...).
 using MediationPosition = std::string;
-
-struct MediationImpression {
-    std::string unit;
-    std::string network = "StandInNetwork";
-    std::string format;  // "BANNER", "MREC"
-    std::string placement;
-    double revenue = 0;
-    std::string currency = "USD";
-};
 
 struct MediationView {
     std::string unit;
@@ -39,7 +30,7 @@ struct MediationView {
 
 class MediationViews {
 public:
-    MediationViews(SdkTimer& timer, const Settings& settings);
+    explicit MediationViews(AdNetwork& network) : network_(network) {}
 
     void CreateBanner(const std::string& unit, const MediationPosition& position);
     void SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value);
@@ -58,38 +49,30 @@ public:
     // The player taps a view (the window, or a test).
     void Click(const std::string& unit);
 
+    // Pixels per density-independent pixel.
     float ScreenDensity() const { return density_; }
     void SetScreenDensity(float density) { density_ = density; }
 
     const std::optional<MediationView>& Banner() const { return banner_; }
     const std::optional<MediationView>& MRec() const { return mrec_; }
-    AdScript& BannerScript() { return bannerScript_; }
-    AdScript& MRecScript() { return mrecScript_; }
-    const CallRecord& Calls() const { return calls_; }
+    AdNetwork& network() { return network_; }
+    const CallRecord& Calls() const { return network_.Calls(); }
 
     Event<std::string> OnBannerLoaded;
     Event<std::string, std::string> OnBannerLoadFailed;  // unit, error
     Event<std::string> OnBannerClicked;
-    Event<MediationImpression> OnBannerRevenuePaid;
     Event<std::string> OnMRecLoaded;
     Event<std::string, std::string> OnMRecLoadFailed;
     Event<std::string> OnMRecClicked;
-    Event<MediationImpression> OnMRecRevenuePaid;
 
 private:
-    void Load(std::optional<MediationView>& view, AdScript& script, bool banner);
+    void Load(bool banner);
 
-    SdkTimer& timer_;
+    AdNetwork& network_;
     float density_ = 2.625f;
-    double revenue_ = 0.0004;
-    std::string currency_ = "USD";
-    AdScript bannerScript_;
-    AdScript mrecScript_;
     std::optional<MediationView> banner_;
     std::optional<MediationView> mrec_;
     std::size_t nextCreative_ = 0;
-    CallRecord calls_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace el

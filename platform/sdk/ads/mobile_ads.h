@@ -1,19 +1,21 @@
 #pragma once
-// Stand-in for the mobile-ads network: start-up with a completion, the collapsible banner view
-// (loads with request extras; its expanded state is reported as full-screen content opened and
-// closed) and native ads for list cells. Native ads hand out picture handles that must be released;
-// the stand-in counts the live ones. Every call is recorded; callbacks come through the timer.
+// The mobile-ads network's collapsible banner view and native ads, formats on the network core.
+// The view loads with request extras (the network's banner behaviour); its expanded state is
+// reported as full-screen content opened and closed. Native ads (the native behaviour) hand out
+// picture handles that must be released; the stand-in counts the live ones. Paid events carry the
+// format's revenue in micros and its currency. Calls go to the network's record; callbacks come on
+// the main thread.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/core/event.h"
-#include "platform/sdk/ad_script.h"
-#include "platform/sdk/call_record.h"
-#include "platform/sdk/sdk_timer.h"
+#include "platform/sdk/ads/ad_creatives.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace el {
 
@@ -41,8 +43,9 @@ private:
 
 class MobileAdsService {
 public:
-    MobileAdsService(SdkTimer& timer, const Settings& settings);
+    explicit MobileAdsService(AdNetwork& network) : network_(network) {}
 
+    // The completion runs only when the network starts.
     void Initialize(std::function<void()> completed);
 
     // --- collapsible banner view
@@ -74,16 +77,13 @@ public:
                        std::function<void(std::string)> failed);
     std::size_t LiveTextures() const { return liveTextures_.size(); }
 
-    AdScript& BannerScript() { return bannerScript_; }
-    AdScript& NativeScript() { return nativeScript_; }
+    AdNetwork& network() { return network_; }
     // Views whose registration fails ("icon", ...), for tests.
     std::set<std::string> failingRegistrations;
     // Opens the expanded content when a loaded view is shown, as the real collapsible banner does.
     bool expandOnShow = true;
-    std::int64_t paidMicros = 2500;
-    std::string currency = "USD";
     double paidDelaySeconds = 1.0;
-    const CallRecord& Calls() const { return calls_; }
+    const CallRecord& Calls() const { return network_.Calls(); }
 
 private:
     friend class NativeAd;
@@ -95,21 +95,17 @@ private:
         std::size_t creative = 0;
         std::uint64_t generation = 0;
     };
-    void Post(double delay, std::function<void()> call);
     std::uint64_t NewTexture();
+    std::int64_t Micros(AdFormat format);
     void ReleaseTexture(std::uint64_t id);
     void SchedulePaid(std::weak_ptr<NativeAd> ad);
 
-    SdkTimer& timer_;
-    AdScript initScript_;
-    AdScript bannerScript_;
-    AdScript nativeScript_;
+    AdNetwork& network_;
     std::optional<View> view_;
     std::uint64_t nextGeneration_ = 1;
     std::size_t nextCreative_ = 1;
     std::uint64_t nextTexture_ = 1;
     std::set<std::uint64_t> liveTextures_;
-    CallRecord calls_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

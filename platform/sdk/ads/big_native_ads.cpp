@@ -1,4 +1,6 @@
-#include "platform/sdk/big_native_ads.h"
+#include "platform/sdk/ads/big_native_ads.h"
+
+#include <cmath>
 
 namespace el {
 
@@ -7,12 +9,12 @@ void BigNativeHolder::Fetch() {
 }
 
 void BigNativeHolder::Hide() {
-    service_->calls_.Add("hide", {{"tag", tag_}});
+    service_->network_.Record("hide", {{"tag", tag_}});
     hidden_ = true;
 }
 
 void BigNativeHolder::Unhide() {
-    service_->calls_.Add("unhide", {{"tag", tag_}});
+    service_->network_.Record("unhide", {{"tag", tag_}});
     hidden_ = false;
 }
 
@@ -26,23 +28,19 @@ bool BigNativeHolder::IsTextureLive(std::uint64_t id) const {
 }
 
 void BigNativeHolder::Click() {
-    service_->calls_.Add("click", {{"tag", tag_}});
+    service_->network_.Record("click", {{"tag", tag_}});
     if (ad_)
         OnClicked.Invoke(ad_->content.advertiser);
 }
 
-BigNativeAdsService::BigNativeAdsService(SdkTimer& timer, const Settings& settings)
-    : timer_(timer), script_(AdScript::From(settings, "ads.big_native")) {
-    currency = settings.GetString("ads.revenue_currency", "USD");
-}
-
 void BigNativeAdsService::SetUp() {
-    calls_.Add("setUp");
+    network_.Record("setUp");
     setUp_ = true;
+    network_.Initialize([](std::optional<AdError>) {});
 }
 
 std::shared_ptr<BigNativeHolder> BigNativeAdsService::CreateHolder(std::string tag) {
-    calls_.Add("holder", {{"tag", tag}});
+    network_.Record("holder", {{"tag", tag}});
     auto holder = std::make_shared<BigNativeHolder>(*this, std::move(tag));
     holder->serviceAlive_ = alive_;
     return holder;
@@ -55,27 +53,25 @@ std::uint64_t BigNativeAdsService::NewTexture() {
 }
 
 void BigNativeAdsService::DestroyTexture(std::uint64_t id) {
-    calls_.Add("destroyTexture", {{"id", id}});
+    network_.Record("destroyTexture", {{"id", id}});
     if (live_.erase(id) == 0)
         ++badFrees_;
 }
 
 void BigNativeAdsService::Fetch(BigNativeHolder& holder) {
-    calls_.Add("fetch", {{"tag", holder.tag_}});
+    network_.Record("fetch", {{"tag", holder.tag_}});
     holder.OnRequest.Invoke();
-    AdOutcome outcome = script_.Next();
-    if (outcome == AdOutcome::Never)
-        return;
     std::weak_ptr<int> alive = holder.alive_;
     BigNativeHolder* raw = &holder;
-    std::string error = script_.failMessage;
-    timer_.After(script_.latencySeconds, [this, alive, raw, outcome, error] {
+    std::string unit = holder.tag_;
+    network_.Load(AdFormat::Native, unit, [this, alive, raw, unit](std::optional<AdError> error) {
         if (alive.expired())
             return;  // the holder went with its overlay
-        if (outcome == AdOutcome::Fail) {
-            raw->OnLoadFailed.Invoke(error);
+        if (error) {
+            raw->OnLoadFailed.Invoke(error->message);
             return;
         }
+        network_.Take(AdFormat::Native, unit);
         BigNativeAd ad;
         ad.content = StandInCreative(nextCreative_++);
         ad.iconTexture = reuseIcon && raw->ad_ ? raw->ad_->iconTexture : NewTexture();
@@ -88,7 +84,8 @@ void BigNativeAdsService::Fetch(BigNativeHolder& holder) {
         raw->OnImpression.Invoke(ad.content.headline);
         if (alive.expired())
             return;
-        raw->OnPaid.Invoke(paidMicros, currency);
+        const AdFormatBehaviour& format = network_.Format(AdFormat::Native);
+        raw->OnPaid.Invoke(std::llround(format.revenue * 1e6), format.currency);
     });
 }
 

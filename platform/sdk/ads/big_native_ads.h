@@ -1,18 +1,20 @@
 #pragma once
-// Stand-in for the second native-ads network: holders that fetch one large ad at a time and show it
-// while not hidden. A fetch reports request started, then loaded or load failed after the script's
-// latency, then an impression and a paid event. Each loaded ad brings picture handles (icon, main,
-// ad choices); the stand-in counts the live ones, so a test sees a leak or a double free.
+// The second native-ads network's large ads, a format on the network core: holders that fetch one
+// ad at a time (the network's native behaviour) and show it while not hidden. A fetch reports
+// request started, then loaded or load failed, then an impression and a paid event (the format's
+// revenue in micros, its currency). Each loaded ad brings picture handles (icon, main, ad choices);
+// the stand-in counts the live ones, so a test sees a leak or a double free. The network starts
+// with SetUp (the SDK's manager object).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/event.h"
-#include "platform/sdk/ad_script.h"
-#include "platform/sdk/call_record.h"
-#include "platform/sdk/sdk_timer.h"
+#include "platform/sdk/ads/ad_creatives.h"
+#include "platform/sdk/ads/ad_network.h"
 
 namespace el {
 
@@ -61,7 +63,7 @@ private:
 
 class BigNativeAdsService {
 public:
-    BigNativeAdsService(SdkTimer& timer, const Settings& settings);
+    explicit BigNativeAdsService(AdNetwork& network) : network_(network) {}
 
     // The network's manager object, made once the feature is on.
     void SetUp();
@@ -75,25 +77,21 @@ public:
     std::size_t BadFrees() const { return badFrees_; }
     // A new ad keeps the previous icon handle, as a network with an icon cache does.
     bool reuseIcon = false;
-    std::int64_t paidMicros = 1800;
-    std::string currency = "USD";
 
-    AdScript& Script() { return script_; }
-    const CallRecord& Calls() const { return calls_; }
+    AdNetwork& network() { return network_; }
+    const CallRecord& Calls() const { return network_.Calls(); }
 
 private:
     friend class BigNativeHolder;
     void Fetch(BigNativeHolder& holder);
     std::uint64_t NewTexture();
 
-    SdkTimer& timer_;
-    AdScript script_;
+    AdNetwork& network_;
     bool setUp_ = false;
     std::size_t nextCreative_ = 2;
     std::uint64_t nextTexture_ = 1;
     std::set<std::uint64_t> live_;
     std::size_t badFrees_ = 0;
-    CallRecord calls_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
