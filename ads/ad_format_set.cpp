@@ -2,7 +2,9 @@
 
 #include "ads/ad_views_canvas.h"
 #include "ads/admob_manager.h"
+#include "ads/ads_break.h"
 #include "ads/ads_manager.h"
+#include "ads/audio_ads_manager.h"
 #include "ads/banner_ads.h"
 #include "ads/big_native_overlay.h"
 #include "ads/native_ad_object.h"
@@ -29,6 +31,17 @@ AdFormatSet BuildAdFormats(GameObject& adsObject, AdsManager& manager, const AdF
     auto& cells = adsObject.AddComponent<NativeListCells>(services);
     NativeAdSlots::Install(cells.SelfRef<NativeListCells>());
     adsObject.AddComponent<PubScaleNativeManager>(services);
+    AudioAdsManager& audio = adsObject.CreateChild("AudioAdsManager").AddComponent<AudioAdsManager>(services);
+    // An ads break gone meanwhile counts as closed.
+    audio.isAdsBreakOpening = [] {
+        AdsBreakManager* adsBreak = AdsBreakManager::Instance();
+        return adsBreak != nullptr && adsBreak->IsAdsBreakOpening();
+    };
+    audio.disableAOAWhenBackGame = disableAOA;
+    manager.OnAudioAdsDue.Add(audio.shared_from_this(), [audioRef = audio.SelfRef<AudioAdsManager>()] {
+        if (AudioAdsManager* a = audioRef.get())
+            a->ShowAd();
+    });
     manager.bannerAds = set.banner;
     manager.startMobileAds = [admobRef = set.admob] {
         if (AdmobManager* m = admobRef.get())

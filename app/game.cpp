@@ -122,6 +122,10 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.adFormats.mediation->SetScreenDensity(
         static_cast<float>(settings.GetDouble("ads.screen_density", 2.625)));
     services.adFormats.ReadIds(settings);
+    services.adFormats.audio->playSound = [audio = platform->audio()] {
+        if (audio != nullptr)
+            audio->PlayEffect("sfx_audio_ad");
+    };
     services.adFormats.screenWidthPixels = static_cast<float>(platform->renderer().outputSize().x);
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));

@@ -15,6 +15,7 @@
 #include "ads/admob_manager.h"
 #include "ads/ads_manager.h"
 #include "ads/banner_ads.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/audio_ads.h"
@@ -60,14 +61,13 @@ protected:
     }
 
     // The scene's objects go while the networks they talk to still exist.
-    ~AdsFormatTest() override {
-        engine().LoadScene("Empty");
-        engine().StepFrames(1);
-    }
+    ~AdsFormatTest() override { Fresh(); }
 
     // A new scene for the next case of a table: the app's objects go, the networks forget their views.
     void Fresh() {
         engine().LoadScene("Empty");
+        for (const auto& root : std::vector<std::shared_ptr<GameObject>>(engine().persistentScene().roots()))
+            engine().Destroy(*root);
         engine().StepFrames(1);
         networks_ = std::make_unique<AdNetworks>(timer_, settings_);
     }
@@ -99,7 +99,7 @@ protected:
 
     AdFormatServices Services() {
         AdFormatServices s{&mediation(), &mobile(), &bigNative(),   &audio(), &attribution_,
-                           &analytics_,  nullptr,   &reachability_, nullptr,  nullptr};
+                           &analytics_,  consent_,  &reachability_, nullptr,  nullptr};
         s.bannerUnit = "unit-banner";
         s.mrecUnit = "unit-mrec";
         s.collapsibleUnit = "unit-collapsible";
@@ -211,6 +211,7 @@ protected:
     Settings settings_;
     std::unique_ptr<AdNetworks> networks_;
     bool expandOnShow_ = false;
+    ConsentService* consent_ = nullptr;  // the consent step's outcome for the audio ads
     AnalyticsService analytics_;
     AttributionService attribution_;
     NetworkReachability reachability_;
