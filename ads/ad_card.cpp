@@ -109,13 +109,31 @@ AdCard BuildAdCard(ui::RectTransform& box, AdCardShape shape, UiArt* art, Locali
                 UiPicture(choice, Art(art, "ad_choices", {48, 48}), palette::kWhite, {}).SelfRef<ui::Image>();
             break;
         }
+        case AdCardShape::Wide: {
+            ui::RectTransform& pic = UiNode(o, "Picture", {0, 0}, {0.46f, 1}, {16, 16}, {0, -16});
+            card.picture = UiPicture(pic, {}, palette::kWhite, {}).SelfRef<ui::Image>();
+            ui::RectTransform& icon = UiBox(o, "Icon", {0.46f, 1}, {24, -24}, {96, 96}, {0, 1});
+            card.icon = UiPicture(icon, {}, palette::kWhite, {}).SelfRef<ui::Image>();
+            ui::RectTransform& head = UiNode(o, "Headline", {0.46f, 1}, {1, 1}, {136, -120}, {-24, -24});
+            card.headline = UiText(head, "", {46, ink, TextAnchor::MiddleLeft, true}).SelfRef<ui::Text>();
+            ui::RectTransform& body = UiNode(o, "Body", {0.46f, 0}, {1, 1}, {24, 120}, {-24, -128});
+            card.body = UiText(body, "", {30, soft, TextAnchor::UpperLeft}).SelfRef<ui::Text>();
+            ui::RectTransform& ctaBox = UiNode(o, "CallToAction", {0.46f, 0}, {1, 0}, {24, 20}, {-24, 104});
+            cta(ctaBox, 40);
+            ui::RectTransform& badgeBox = UiBox(o, "Badge", {0, 1}, {16, -16}, {80, 40}, {0, 1});
+            badge(badgeBox, 28);
+            ui::RectTransform& choice = UiBox(o, "AdChoices", {1, 1}, {-14, -14}, {40, 40}, {1, 1});
+            card.adChoice =
+                UiPicture(choice, Art(art, "ad_choices", {48, 48}), palette::kWhite, {}).SelfRef<ui::Image>();
+            break;
+        }
         case AdCardShape::Row: {
             ui::RectTransform& icon = UiBox(o, "Icon", {0, 0.5f}, {28, 0}, {150, 150}, {0, 0.5f});
             card.icon = UiPicture(icon, {}, palette::kWhite, {}).SelfRef<ui::Image>();
             ui::RectTransform& head = UiNode(o, "Headline", {0, 0.5f}, {1, 1}, {200, 20}, {-300, -20});
             card.headline = UiText(head, "", {44, ink, TextAnchor::MiddleLeft, true}).SelfRef<ui::Text>();
-            ui::RectTransform& body = UiNode(o, "Body", {0, 0}, {1, 0.5f}, {200, 60}, {-300, 20});
-            card.body = UiText(body, "", {30, soft, TextAnchor::MiddleLeft}).SelfRef<ui::Text>();
+            ui::RectTransform& body = UiNode(o, "Body", {0, 0}, {1, 0.5f}, {200, 64}, {-290, 20});
+            card.body = UiText(body, "", {26, soft, TextAnchor::UpperLeft}).SelfRef<ui::Text>();
             ui::RectTransform& stars = UiNode(o, "Stars", {0, 0}, {0, 0}, {200, 16}, {450, 60});
             card.stars = stars.SelfRef<ui::RectTransform>();
             ui::RectTransform& ctaBox = UiBox(o, "CallToAction", {1, 0.5f}, {-28, 0}, {240, 90}, {1, 0.5f});

@@ -1,7 +1,8 @@
 #pragma once
 // The card every ad of the stand-in networks is drawn on: the creative's ground, its icon, picture,
 // headline, body and call to action, an "Ad" badge and the ad-choices mark. Three shapes: a strip
-// (the banner), a panel (expanded banner, MREC, big native) and a list row (native cell).
+// (the banner), a panel (expanded banner, MREC), a list row (native cell) and a wide card with the
+// picture beside the texts (big native).
 #include <string>
 
 #include "platform/core/ref.h"
@@ -19,7 +20,7 @@ class RectTransform;
 class Text;
 }  // namespace ui
 
-enum class AdCardShape { Strip, Panel, Row };
+enum class AdCardShape { Strip, Panel, Row, Wide };
 
 struct AdCard {
     AdCardShape shape = AdCardShape::Panel;

@@ -93,7 +93,8 @@ void AdViewsCanvas::Awake() {
     UiPicture(
         iconBox,
         art != nullptr && art->textures() != nullptr ? art->Sized("ad_audio_icon", {128, 128}) : ui::Sprite{},
-        ui::Color::Hex(0x7B5BD6), {.raycast = true});
+        art != nullptr && art->textures() != nullptr ? palette::kWhite : ui::Color::Hex(0x7B5BD6),
+        {.raycast = true});
     iconBox.gameObject().AddComponent<ui::Button>().onClick.Add([this] {
         if (services_.audio != nullptr)
             services_.audio->Click(audioId_);

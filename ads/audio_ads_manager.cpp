@@ -197,14 +197,9 @@ void AudioAdsManager::OnApplicationPause(bool paused) {
 }
 
 void AudioAdsManager::OnDestroy() {
+    // Only our own subscriptions go: the network may already be gone at shutdown.
     consentFinished_.Disconnect();
     audioDue_.Disconnect();
-    if (instance_.get() != this)
-        return;
-    for (auto type : {AudioPlacementType::AudioBanner, AudioPlacementType::RewardedAudioBanner,
-                      AudioPlacementType::AudioIcon, AudioPlacementType::RewardedAudioIcon})
-        if (std::string id = GetID(type); !id.empty())
-            UnsubscribePlacement(id);
     placementHandlers_.clear();
 }
 

@@ -332,7 +332,7 @@ T& BuildBigNativeOverlay(ui::RectTransform& box, const AdFormatServices& service
     keyed.LocalizationKey = "Ads.Loading";
     keyed.library = services.texts;
     ui::RectTransform& cardBox = UiFill(view.gameObject(), "Ad", 0);
-    AdCard card = BuildAdCard(cardBox, AdCardShape::Panel, services.art, services.texts);
+    AdCard card = BuildAdCard(cardBox, AdCardShape::Wide, services.art, services.texts);
     if (holder)
         card.button->onClick.Add([weak = std::weak_ptr<BigNativeHolder>(holder)] {
             if (auto h = weak.lock())

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/big_native_overlay.h"
+#include "ads/native_ad_object.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/popups/popup_base.h"
+#include "shell/startup/gdpr_script.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace el {
@@ -162,6 +164,39 @@ TEST_F(BigNativeTest, ClickAndPictures) {
     Seconds(2);
     EXPECT_EQ(bigNative().LiveTextures(), 0u);
     EXPECT_EQ(bigNative().BadFrees(), 0u);
+}
+
+}  // namespace
+}  // namespace el
+
+namespace el {
+namespace {
+
+// Every network fails to start: no banner, MREC or audio icon shows, native rows collapse and keep
+// retrying on their back-off, the big native overlay keeps its place with its placeholder, and
+// the game's frames go on.
+TEST_F(BigNativeTest, EveryNetworkFailing) {
+    for (const char* name : {"mediation", "mobile_ads", "big_native", "audio_ads"})
+        Network(name).Behaviour().start = AdStartOutcome::Fail;
+    Build();
+    GameplayNativeAd& overlay = Gameplay();
+    ads_->TryToReInit();
+    GDPRScript::OnConsentFinished.Invoke();
+    ads_->ShowBanner();
+    ads_->ShowMRec(AdViewPosition::Centered);
+    ads_->OnAudioAdsDue.Invoke();
+    ui::RectTransform& row = UiBox(*canvas_, "Row", {0.5f, 0.5f}, {0, 0}, {1000, 200});
+    NativeAdObject& cell = BuildNativeAdCell(row, *board_, Services());
+    Seconds(40);
+    EXPECT_FALSE(MediationBannerShown());
+    EXPECT_FALSE(mobile().BannerViewShown() && mobile().HasBannerView() && set_.banner->IsCollapseBannerShowing());
+    EXPECT_FALSE(mediation().MRec().has_value() && mediation().MRec()->shown);
+    EXPECT_FALSE(audio().IsAnyAdPlaying());
+    EXPECT_FALSE(cell.ad());
+    EXPECT_GE(cell.retryAttempt(), 3);
+    EXPECT_TRUE(overlay.isActive());
+    EXPECT_FALSE(overlay.adsHolder->ad().has_value());
+    EXPECT_GT(engine().time().frameCount, 2400);
 }
 
 }  // namespace
