@@ -252,6 +252,7 @@ void PopupAdsBreak::Call() {
         return;
     if (_allData.allData.empty() && _backfillData.allData.empty()) {
         Log::Error("The ads break has no reward rows; no break starts");
+        playTimeCounter = 0;
         return;
     }
     isInProgress = true;

@@ -43,42 +43,48 @@ AllAdsBreakRewardData BackfillRows() {
              {Type::Coin, 200, 0.5f, "👑"}}};
 }
 
+// The text on `object` follows `key` of the UI-text library.
+void Key(GameObject& object, const char* key, Localization* texts) {
+    auto& keyed = object.AddComponent<LocalizationText>();
+    keyed.LocalizationKey = key;
+    keyed.library = texts;
+}
+
 ui::Text& Keyed(ui::RectTransform& box, const char* key, const char* english, const LabelStyle& style,
                 Localization* texts) {
     ui::Text& text = UiText(box, english, style);
-    auto& keyed = box.gameObject().AddComponent<LocalizationText>();
-    keyed.LocalizationKey = key;
-    keyed.library = texts;
+    Key(box.gameObject(), key, texts);
     return text;
 }
 
 // A keyed label on a pill button.
 void KeyButtonLabel(ui::Button& button, const char* key, Localization* texts) {
-    if (GameObject* label = button.gameObject().Find("Label")) {
-        auto& keyed = label->AddComponent<LocalizationText>();
-        keyed.LocalizationKey = key;
-        keyed.library = texts;
-    }
+    if (GameObject* label = button.gameObject().Find("Label"))
+        Key(*label, key, texts);
+}
+
+// A popup of the ads break on its frame, titled "Ad break", with its thanks under the title.
+template <class Popup>
+Popup& BreakPopup(PopupFrame& frame, Localization* texts) {
+    auto& popup = frame.root->AddComponent<Popup>();
+    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
+    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
+    popup.popupName = "Popup_Ads_Break";
+    if (frame.title != nullptr)
+        Key(frame.title->gameObject(), "Ads.Break.Title", texts);
+    auto& caption = UiBox(frame.body->gameObject(), "Caption", {0.5f, 1}, {0, -60}, {840, 100});
+    Keyed(caption, "Ads.Break.Thanks",
+          "Thanks for playing! Here is a gift:", {42, palette::kSoftInk, ui::TextAnchor::MiddleCenter},
+          texts);
+    return popup;
 }
 
 PopupAdsBreak& BuildVersion2(GameObject& root, UiArt& art, Localization* texts) {
     PopupFrame frame = BuildPopupFrame(root, "Popup Ads Break", art, {960, 1160}, "Ad break");
-    auto& popup = frame.root->AddComponent<PopupAdsBreak>();
-    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
-    popup.popupName = "Popup_Ads_Break";
+    auto& popup = BreakPopup<PopupAdsBreak>(frame, texts);
     popup._allData = HomeRows();
     popup._backfillData = BackfillRows();
-    if (auto* title = frame.title) {
-        auto& keyed = title->gameObject().AddComponent<LocalizationText>();
-        keyed.LocalizationKey = "Ads.Break.Title";
-        keyed.library = texts;
-    }
     GameObject& body = frame.body->gameObject();
-    auto& caption = UiBox(body, "Caption", {0.5f, 1}, {0, -60}, {840, 100});
-    Keyed(caption, "Ads.Break.Thanks",
-          "Thanks for playing! Here is a gift:", {42, palette::kSoftInk, ui::TextAnchor::MiddleCenter},
-          texts);
 
     auto& marker = UiBox(body, "Marker", {0.5f, 1}, {0, -150}, {80, 60});
     UiText(marker, "▼", {54, kAccent, ui::TextAnchor::MiddleCenter, true});
@@ -163,20 +169,8 @@ ClockAnimator& BuildClock(GameObject& root, UiArt& art, Localization* texts) {
 
 PopupAdsBreak_old& BuildVersion1(GameObject& root, UiArt& art, Localization* texts) {
     PopupFrame frame = BuildPopupFrame(root, "Popup Ads Break Classic", art, {900, 900}, "Ad break");
-    auto& popup = frame.root->AddComponent<PopupAdsBreak_old>();
-    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
-    popup.popupName = "Popup_Ads_Break";
-    if (auto* title = frame.title) {
-        auto& keyed = title->gameObject().AddComponent<LocalizationText>();
-        keyed.LocalizationKey = "Ads.Break.Title";
-        keyed.library = texts;
-    }
+    auto& popup = BreakPopup<PopupAdsBreak_old>(frame, texts);
     GameObject& body = frame.body->gameObject();
-    auto& caption = UiBox(body, "Caption", {0.5f, 1}, {0, -70}, {780, 110});
-    Keyed(caption, "Ads.Break.Thanks",
-          "Thanks for playing! Here is a gift:", {42, palette::kSoftInk, ui::TextAnchor::MiddleCenter},
-          texts);
     auto& coin = UiBox(body, "Coin", {0.5f, 1}, {-110, -250}, {150, 150});
     UiImage(coin, art.Picture("icon_coin", 150));
     auto& reward = UiBox(body, "Reward", {0.5f, 1}, {90, -250}, {260, 120});

@@ -392,6 +392,7 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
         HideBannerForFullScreen();
         LogAdsEvent("rewarded_available", _rewardPlacement);
         _callBackReward = std::move(callBack);
+        rewardGranted_ = false;
         FullScreenCallbacks callbacks;
         auto self = SelfRef<AdsManager>();
         callbacks.displayed = [self] {
@@ -428,7 +429,12 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
 }
 
 void AdsManager::OnRewardReceived() {
-    // One reward per show: a repeated grant pays nothing more.
+    // One reward per show: a repeated or late grant pays nothing more.
+    if (rewardGranted_) {
+        Log::Warning("The network granted a reward twice for one ad; paid once");
+        return;
+    }
+    rewardGranted_ = true;
     if (auto callback = std::move(_callBackReward)) {
         _callBackReward = nullptr;
         callback();

@@ -211,6 +211,7 @@ private:
     int _interShowCount = 0;
     bool _isInterLoaded = false;
     bool initRequested_ = false;
+    bool rewardGranted_ = false;  // for the rewarded ad on screen
     std::vector<PlayCall> playCalls_;
     Subscription initialized_;
     Subscription revenue_;

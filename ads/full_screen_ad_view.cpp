@@ -40,7 +40,7 @@ void FullScreenAdView::Build(UiArt& art) {
     auto& card = UiBox(layer.gameObject(), "Card", {0.5f, 0.5f}, {0, 40}, {920, 1380});
     UiPicture(card, art.Sliced("panel"), art.textures() ? ui::Color::White() : kCard,
               {ui::Image::Type::Sliced, false, 1});
-    auto& stripe = UiBox(card.gameObject(), "Stripe", {0.5f, 1}, {0, -150}, {920, 300});
+    auto& stripe = UiBox(card.gameObject(), "Stripe", {0.5f, 1}, {0, -162}, {892, 300});
     UiImage(stripe, {}, kStripe);
     auto& badge = UiBox(stripe.gameObject(), "Badge", {0, 1}, {40, -40}, {300, 76}, {0, 1});
     UiImage(badge, {}, kBadge);

@@ -1,5 +1,6 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
 #include "ads/ad_format_set.h"
+#include "ads/admob_full_screen.h"
 #include "ads/ads_builders.h"
 #include "ads/ads_manager.h"
 #include "app/app_scenes.h"
@@ -102,6 +103,14 @@ void AddServices(Scene& scene, AppServices& services) {
     adsObject.AddComponent<KeepAcrossScenes>();
     auto& ads = adsObject.AddComponent<AdsManager>(std::move(adSetup));
     AdService::Install(ads.SelfRef<AdsManager>());
+    // The mobile-ads network's own full-screen ads: kept for completeness, started by nothing.
+    AdNetwork* mobileAds = services.adNetworks ? &services.adNetworks->Get("mobile_ads") : nullptr;
+    auto& admobObject = scene.CreateObject("AdmobFullScreen");
+    admobObject.AddComponent<KeepAcrossScenes>();
+    admobObject.AddComponent<AdmobFullScreenAds>(
+        mobileAds, AdmobFullScreenAds::Units{services.settings.GetString("ads.admob_interstitial_unit_id"),
+                                             services.settings.GetString("ads.admob_rewarded_unit_id")});
+    admobObject.AddComponent<AdmobAOAManager>(mobileAds);
     if (services.art != nullptr) {
         BuildAdsNotify(scene, *services.art, services.localization);
         BuildFullScreenAdView(scene, ads.FullScreen(), *services.art, services.localization);

@@ -4,6 +4,7 @@
 
 #include "crafting/data/data_loader.h"
 #include "platform/store/save_store.h"
+#include "shell/interfaces/ad_service.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/sound_fx_manager.h"
@@ -56,6 +57,11 @@ void InterstitialUnlessAdsBreak() {
         return;
     if (GameManager* game = GameManager::Instance())
         game->ShowInterAds("");
+}
+
+bool AdsBreakInProgress() {
+    AdService* ads = AdService::Installed();
+    return ads != nullptr && ads->IsAdsBreakInProgress();
 }
 
 bool ShowElement(UIElement* tile, std::string_view key) {

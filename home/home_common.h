@@ -27,6 +27,8 @@ bool RemoteSwitch(EnumRemoteVarible member, bool fallback);
 void PlayBtnClick();
 // The interstitial a "no thanks" asks for: only while the ads break is switched off.
 void InterstitialUnlessAdsBreak();
+// An ads break runs (the offers wait for it).
+bool AdsBreakInProgress();
 // Shows `key` on a tile with its name and emoji from the index; false when the index lacks it.
 bool ShowElement(UIElement* tile, std::string_view key);
 

@@ -51,7 +51,7 @@ void MissionController::Update() {
 void MissionController::CheckMission(std::string_view key) {
     if (!_isInProgress) {
         ++_mergeCounter;
-        if (_mergeCounter >= _countCondition)
+        if (_mergeCounter >= _countCondition && !home::AdsBreakInProgress())
             StartCoroutine(OfferMission());
         return;
     }

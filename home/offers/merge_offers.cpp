@@ -184,6 +184,7 @@ void PopupGet5Element::Call() {
 
 Co<> PopupGet5Element::DelayOpen() {
     co_await WaitSeconds{kOpenDelay};
+    co_await WaitWhile{home::AdsBreakInProgress};
     OpenPopup();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/sdk/consent_service.h"
 #include "shell/startup/gdpr_script.h"
-#include "tests/ads/ads_fixture.h"
+#include "tests/ads/formats_fixture.h"
 
 namespace el {
 namespace {

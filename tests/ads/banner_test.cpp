@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/ads/ads_fixture.h"
+#include "tests/ads/formats_fixture.h"
 
 namespace el {
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/helpers/ui_build.h"
 #include "shell/popups/popup_base.h"
 #include "shell/startup/gdpr_script.h"
-#include "tests/ads/ads_fixture.h"
+#include "tests/ads/formats_fixture.h"
 
 namespace el {
 namespace {

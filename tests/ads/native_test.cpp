@@ -6,7 +6,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/helpers/ui_build.h"
-#include "tests/ads/ads_fixture.h"
+#include "tests/ads/formats_fixture.h"
 
 namespace el {
 namespace {

@@ -56,6 +56,17 @@ TEST_F(Missions, TheFifthNewElementBringsTheFirstOfferWhichCannotBeSkipped) {
     EXPECT_FALSE(SavedFlag(kFirstMissionKey, true));
 }
 
+TEST_F(Missions, NoOfferComesWhileAnAdsBreakRuns) {
+    StartHome();
+    ads_->adsBreakInProgress = true;
+    MakeFirstFive();
+    Seconds(2);
+    EXPECT_FALSE(home_.missions->IsOffered());
+    ads_->adsBreakInProgress = false;
+    Merge("B", "H");  // the next new element tries again
+    EXPECT_TRUE(home_.missions->IsOffered());
+}
+
 TEST_F(Missions, TheMissionTextsFollowTheLanguage) {
     Localization texts(SourceDir() / "assets/i18n", "French");
     StartHome({.texts = &texts});

@@ -40,6 +40,18 @@ TEST_F(Offers, GetFiveComesAfterFiveFruitlessMergesOnlyAboveTheOwnedCount) {
     }
 }
 
+TEST_F(Offers, GetFiveWaitsForARunningAdsBreak) {
+    StartHome({.tune = [](HomeScreen& h) { h.get5->_minElementCount = 3; }});
+    ads_->adsBreakInProgress = true;
+    Fruitless(5);
+    Seconds(3);
+    EXPECT_TRUE(home_.get5->IsOffered());
+    EXPECT_FALSE(home_.get5->isOpening) << "not while the break runs";
+    ads_->adsBreakInProgress = false;
+    Seconds(0.1);
+    EXPECT_TRUE(home_.get5->isOpening);
+}
+
 TEST_F(Offers, TheFirstGetFiveIsFreeAndMayLeadToTheRatingRequest) {
     for (bool ratingSoon : {false, true}) {
         SCOPED_TRACE(ratingSoon);

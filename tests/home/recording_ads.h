@@ -17,6 +17,9 @@ public:
     std::vector<std::string> rewarded;       // placements asked for
     std::vector<std::string> interstitials;  // placements asked for
     std::vector<std::function<void()>> unanswered;
+    bool adsBreakInProgress = false;
+
+    bool IsAdsBreakInProgress() override { return adsBreakInProgress; }
 
     void ShowRewarded(std::function<void()> callBack, std::string placement) override {
         rewarded.push_back(placement);
