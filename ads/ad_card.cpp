@@ -49,6 +49,14 @@ void AdCard::Show(const AdCreative& creative, std::size_t id) {
         c->SetText(creative.callToAction);
 }
 
+ui::RectTransform& BuildAdPlaceholder(GameObject& parent, std::string name, Localization* texts) {
+    ui::RectTransform& box = UiFill(parent, std::move(name), 0);
+    UiPicture(box, {}, palette::kField, {});
+    ui::RectTransform& label = UiFill(box.gameObject(), "Loading", 10);
+    Keyed(label, "Ads.Loading", "Loading ad…", {36, palette::kMuted, TextAnchor::MiddleCenter}, texts);
+    return box;
+}
+
 AdCard BuildAdCard(ui::RectTransform& box, AdCardShape shape, UiArt* art, Localization* texts) {
     AdCard card;
     card.shape = shape;

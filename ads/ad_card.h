@@ -41,6 +41,9 @@ struct AdCard {
     void Show(const AdCreative& creative, std::size_t id);
 };
 
+// The place of an ad while none has loaded: a plain ground with "Loading ad…", filling `parent`.
+ui::RectTransform& BuildAdPlaceholder(GameObject& parent, std::string name, Localization* texts);
+
 // A card filling `box`.
 AdCard BuildAdCard(ui::RectTransform& box, AdCardShape shape, UiArt* art, Localization* texts);
 

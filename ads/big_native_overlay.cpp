@@ -324,13 +324,7 @@ T& BuildBigNativeOverlay(ui::RectTransform& box, const AdFormatServices& service
     object.SetActive(false);
     std::shared_ptr<BigNativeHolder> holder =
         services.bigNative != nullptr ? services.bigNative->CreateHolder(std::move(tag)) : nullptr;
-    ui::RectTransform& view = UiFill(object, "Holder", 0);
-    UiPicture(view, {}, palette::kField, {});
-    ui::RectTransform& label = UiFill(view.gameObject(), "Loading", 10);
-    UiText(label, "Loading ad…", {36, palette::kMuted, ui::TextAnchor::MiddleCenter});
-    auto& keyed = label.gameObject().AddComponent<LocalizationText>();
-    keyed.LocalizationKey = "Ads.Loading";
-    keyed.library = services.texts;
+    ui::RectTransform& view = BuildAdPlaceholder(object, "Holder", services.texts);
     ui::RectTransform& cardBox = UiFill(view.gameObject(), "Ad", 0);
     AdCard card = BuildAdCard(cardBox, AdCardShape::Wide, services.art, services.texts);
     if (holder)

@@ -225,13 +225,7 @@ NativeAdObject& BuildNativeAdCell(ui::RectTransform& cell, ui::RectTransform& vi
     ui::RectTransform& active = UiFill(holder, "Active", 0);
     AdCard card = BuildAdCard(active, AdCardShape::Row, services.art, services.texts);
 
-    ui::RectTransform& inactive = UiFill(holder, "Placeholder", 0);
-    UiPicture(inactive, {}, palette::kField, {});
-    ui::RectTransform& label = UiFill(inactive.gameObject(), "Label", 10);
-    UiText(label, "Loading ad…", {36, palette::kMuted, ui::TextAnchor::MiddleCenter});
-    auto& keyed = label.gameObject().AddComponent<LocalizationText>();
-    keyed.LocalizationKey = "Ads.Loading";
-    keyed.library = services.texts;
+    ui::RectTransform& inactive = BuildAdPlaceholder(holder, "Placeholder", services.texts);
 
     // Five stars, each a grey star under a gold one filled from the left.
     ui::RectTransform* starsBox = card.stars.get();
