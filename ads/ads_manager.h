@@ -91,7 +91,7 @@ public:
         if (BannerAds* b = bannerAds.get())
             b->HideBanner();
     }
-    void RefreshBanner() {
+    void RefreshBanner() override {
         if (BannerAds* b = bannerAds.get())
             b->RefreshBanner();
     }
