@@ -172,7 +172,7 @@ TEST_F(AdsRender, TheAdsBreakComesAfterTheHomeCappingAndItsSkipBringsTheIntersti
     EXPECT_FALSE(popup->isOpening);
 }
 
-TEST_F(AdsRender, TheOpeningOverlayTheNoAdHintAndARewardedAd) {
+TEST_F(AdsRender, TheOpeningOverlayTheNoAdHintARewardedAdAndAnElementReward) {
     notify_->LoadingAds();
     Seconds(0.3);
     Shot("opening_ad");
@@ -195,6 +195,18 @@ TEST_F(AdsRender, TheOpeningOverlayTheNoAdHintAndARewardedAd) {
     Seconds(5);
     EXPECT_TRUE(paid);
     Shot("rewarded_earned");
+    network_->Use<FullScreenAds>().Close();
+    Seconds(0.5);
+
+    // An element row of 3, doubled: six elements the player does not own drop onto the board.
+    auto* adsBreak = engine_->FindObjectOfType<PopupAdsBreak>();
+    ASSERT_NE(adsBreak, nullptr);
+    const std::size_t before = rig_->board()->GetAllDragElement().size();
+    adsBreak->GetReward(AdsBreakRewardData::RewardType::Element, 3 * 2);
+    Seconds(0.5);
+    const auto tiles = rig_->board()->GetAllDragElement();
+    EXPECT_EQ(tiles.size(), before + 6);
+    Shot("element_reward");
 }
 
 }  // namespace
