@@ -189,7 +189,8 @@ TEST_F(BigNativeTest, EveryNetworkFailing) {
     NativeAdObject& cell = BuildNativeAdCell(row, *board_, Services());
     Seconds(40);
     EXPECT_FALSE(MediationBannerShown());
-    EXPECT_FALSE(mobile().BannerViewShown() && mobile().HasBannerView() && set_.banner->IsCollapseBannerShowing());
+    EXPECT_FALSE(mobile().BannerViewShown() && mobile().HasBannerView() &&
+                 set_.banner->IsCollapseBannerShowing());
     EXPECT_FALSE(mediation().MRec().has_value() && mediation().MRec()->shown);
     EXPECT_FALSE(audio().IsAnyAdPlaying());
     EXPECT_FALSE(cell.ad());
