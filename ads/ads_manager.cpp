@@ -113,6 +113,8 @@ void AdsManager::TryToReInit() {
             Log::Warning("The mediation network did not start; no ads this run (code " +
                          std::to_string(error->code) + ")");
     });
+    if (startMobileAds)
+        startMobileAds();
 }
 
 void AdsManager::OnSdkInitialized() {
@@ -127,6 +129,12 @@ void AdsManager::OnSdkInitialized() {
     if (setup_.typeAds & Rewarded)
         After("LoadRewardedAd", kReloadDelay, [this] { LoadRewardedAd(); });
     // The banner and MREC formats start with the banner rules. App-open ads always load.
+    if (BannerAds* banner = bannerAds.get()) {
+        if (setup_.typeAds & Banner)
+            banner->InitializeBannerAds();
+        if (setup_.typeAds & Mrec)
+            banner->InitializeMRecAds();
+    }
     setup_.network->Load(AdFormat::AppOpen, setup_.units.appOpen, [](std::optional<AdError> error) {
         if (error)
             Log::Info("App-open ad failed to load: " + error->message);
@@ -279,7 +287,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
             _interShowCount += 1;
             if (AdsNotify* notify = AdsNotify::Instance())
                 notify->LoadingAds();
-            HideBanner();
+            HideBannerForFullScreen();
             LogAdsEvent("inters_available", _intersPlacement);
             Log::Info("ad ready, show ad");
             _callBackInters = std::move(actionDone);
@@ -381,7 +389,7 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
             adsBreak->ResetCapping();
         if (AdsNotify* notify = AdsNotify::Instance())
             notify->LoadingAds();
-        HideBanner();
+        HideBannerForFullScreen();
         LogAdsEvent("rewarded_available", _rewardPlacement);
         _callBackReward = std::move(callBack);
         rewardGranted_ = false;

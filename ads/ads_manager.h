@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/banner_ads.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
@@ -79,6 +80,38 @@ public:
     void TryToReInit() override;
     bool IsAdsBreakInProgress() override;
 
+    // --- the banner and MREC side (banner_ads.h) and the mobile-ads network's start, set by the app
+    Ref<BannerAds> bannerAds;
+    std::function<void()> startMobileAds;
+    void ShowBanner() override {
+        if (BannerAds* b = bannerAds.get())
+            b->ShowBanner();
+    }
+    void HideBanner() override {
+        if (BannerAds* b = bannerAds.get())
+            b->HideBanner();
+    }
+    void RefreshBanner() override {
+        if (BannerAds* b = bannerAds.get())
+            b->RefreshBanner();
+    }
+    void ShowMRec(AdViewPosition position) override {
+        if (BannerAds* b = bannerAds.get())
+            b->ShowMRec(position);
+    }
+    void HideMRec() override {
+        if (BannerAds* b = bannerAds.get())
+            b->HideMRec();
+    }
+    bool IsCollapseBannerShowing() override {
+        BannerAds* b = bannerAds.get();
+        return b != nullptr && b->IsCollapseBannerShowing();
+    }
+    void OnClosePopup() override {
+        if (BannerAds* b = bannerAds.get())
+            b->OnClosePopup();
+    }
+
     void DisableAOAWhenBackGame();
     void EnableAOAWhenBackGame() { _isCanShowAOAWhenBackToGame = true; }
     bool IsInterLoaded() const { return _isInterLoaded; }
@@ -122,7 +155,15 @@ public:
 
 protected:
     // The banner step after a full-screen ad (the banner rules hook in here).
-    virtual void OnNormalAdsShowDone() {}
+    virtual void OnNormalAdsShowDone() {
+        if (BannerAds* b = bannerAds.get())
+            b->OnNormalAdsShowDone();
+    }
+    // A full-screen ad is about to cover the screen: the banner goes, the screen's wish for one stays.
+    void HideBannerForFullScreen() {
+        if (BannerAds* b = bannerAds.get())
+            b->HideForFullScreen();
+    }
 
     void Awake() override;
     void Start() override;

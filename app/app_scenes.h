@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "ads/ad_formats.h"
 #include "platform/sdk/settings.h"
 #include "shell/remote/remote_variable_table.h"
 
@@ -56,6 +57,8 @@ struct AppServices {
     Localization* localization = nullptr;  // the UI-text library; element names follow its language
     RemoteVariableInfoSO remoteTable;
     unsigned unpackThreads = 0;
+    // The banner, MREC, native and audio ads' networks and ids (null networks: none this run).
+    AdFormatServices adFormats;
     // Developer aid: the splash shows the data load standing still at this share (screenshots).
     std::optional<float> splashHoldProgress;
 };

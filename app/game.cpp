@@ -14,6 +14,10 @@
 #include "platform/kit/tween_system.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/ads/ad_network.h"
+#include "platform/sdk/ads/audio_ads.h"
+#include "platform/sdk/ads/big_native_ads.h"
+#include "platform/sdk/ads/mediation_views.h"
+#include "platform/sdk/ads/mobile_ads.h"
 #include "platform/sdk/analytics_service.h"
 #include "platform/sdk/attribution_service.h"
 #include "platform/sdk/consent_service.h"
@@ -22,6 +26,7 @@
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/store_review.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
@@ -121,6 +126,24 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
     services.notifications = &notifications;
     services.preferences = &preferences;
     services.localization = &localization;
+    services.adFormats = {&adNetworks.Get("mediation").Use<MediationViews>(),
+                          &adNetworks.Get("mobile_ads").Use<MobileAdsService>(),
+                          &adNetworks.Get("big_native").Use<BigNativeAdsService>(),
+                          &adNetworks.Get("audio_ads").Use<AudioAdsService>(),
+                          &attribution,
+                          &analytics,
+                          &consent,
+                          &reachability,
+                          &art,
+                          &localization};
+    services.adFormats.mediation->SetScreenDensity(
+        static_cast<float>(settings.GetDouble("ads.screen_density", 2.625)));
+    services.adFormats.ReadIds(settings);
+    services.adFormats.audio->playSound = [audio = platform->audio()] {
+        if (audio != nullptr)
+            audio->PlayEffect("sfx_audio_ad");
+    };
+    services.adFormats.screenWidthPixels = static_cast<float>(platform->renderer().outputSize().x);
     if (settings.Has("debug.splash_hold_progress"))
         services.splashHoldProgress = static_cast<float>(settings.GetDouble("debug.splash_hold_progress"));
     services.remoteTable =

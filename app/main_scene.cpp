@@ -3,6 +3,7 @@
 // wipe, the sort menu, the library with its popups, the Settings and Shop pages and the first-run
 // tutorial; the explore pages: theme shop, card draw and paged theme shop) and "Explore" (an explore game).
 #include "ads/ads_builders.h"
+#include "ads/big_native_overlay.h"
 #include "app/app_scenes.h"
 #include "crafting/board/board_builders.h"
 #include "crafting/board/game_controller.h"
@@ -19,6 +20,7 @@
 #include "home/language/language_popup.h"
 #include "home/library_builders.h"
 #include "home/library_popup.h"
+#include "home/offers/merge_offers.h"
 #include "home/recipe_path_popup.h"
 #include "home/shop/shop_daily.h"
 #include "home/sort_menu_builders.h"
@@ -28,12 +30,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/store/save_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
+#include "shell/remote/remote_config_control.h"
 #include "shell/startup/scene_loading.h"
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/localization_text.h"
@@ -188,6 +192,23 @@ void WireExplorePages(MenuTab& menu, const ExploreShops& shops) {
     };
 }
 
+// The big native ad under the board while no popup is open: off at wake while the first language
+// choice or the day-2 reward waits.
+void BuildMainNativeOverlay(GameObject& canvas, ui::RectTransform& board, AppServices& services) {
+    SaveStore* store = services.store;
+    BuildGameplayNativeAd(
+        canvas, board, services.adFormats,
+        [store] {
+            RemoteConfigControl* remote = RemoteConfigControl::Instance();
+            return remote != nullptr && remote->GetBool(EnumRemoteVarible::first_language_open) &&
+                   store != nullptr && store->Load<bool>("FirstSelectLanguageOpen", true);
+        },
+        [store] {
+            return store != nullptr && PopupDay2Element::CanClaimDay2(*store, PopupDay2Element::LocalToday());
+        },
+        {});
+}
+
 }  // namespace
 
 void BuildMainScene(Scene& scene, AppServices& services) {
@@ -208,6 +229,8 @@ void BuildMainScene(Scene& scene, AppServices& services) {
     OwnedListPanel list = BuildOwnedListPanel(canvas, art.list, services.localization);
     MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
     GameController& controller = BuildGameController(scene, view);
+    if (services.adFormats.bigNative != nullptr)
+        BuildMainNativeOverlay(canvas, board, services);
     UiArt plainArt(nullptr);
     UiArt& homeArt = services.art ? *services.art : plainArt;
     HomeScreen home = BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);

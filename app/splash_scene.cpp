@@ -1,4 +1,5 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
+#include "ads/ad_format_set.h"
 #include "ads/admob_full_screen.h"
 #include "ads/ads_builders.h"
 #include "ads/ads_manager.h"
@@ -121,6 +122,7 @@ void AddServices(Scene& scene, AppServices& services) {
     adSetup.analytics = services.analytics;
     adSetup.attribution = services.attribution;
     adSetup.units = AdUnits::From(services.settings);
+    adSetup.typeAds |= AdsManager::Mrec;
     auto reachability = std::make_shared<NetworkReachability>(services.settings);
     adSetup.online = [reachability] { return reachability->Current() != Reachability::NotReachable; };
     auto& adsObject = scene.CreateObject("AdsManager");
@@ -139,6 +141,7 @@ void AddServices(Scene& scene, AppServices& services) {
         BuildAdsNotify(scene, *services.art, services.localization);
         BuildFullScreenAdView(scene, ads.FullScreen(), *services.art, services.localization);
     }
+    BuildAdFormats(adsObject, ads, services.adFormats);
 
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "services/analytics/event_tracking.h"
+#include "shell/interfaces/ad_service.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/ui_element.h"
 
@@ -427,6 +428,8 @@ void ExploreController::Start() {
         counter->CountProgress(OwnedCount(), TotalCount());
     if (GameManager* manager = GameManager::Instance())
         manager->FirstTrigger();
+    if (AdService* ads = AdService::Installed())
+        ads->RefreshBanner();
 }
 
 }  // namespace el

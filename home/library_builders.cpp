@@ -1,4 +1,5 @@
 #include "home/library_builders.h"
+#include "shell/interfaces/native_ad_slots.h"
 
 #include "home/library_popup.h"
 #include "home/recipe_path_popup.h"
@@ -137,9 +138,15 @@ RecipeItem& BuildRecipeRow(GameObject& content, const RowArt& art) {
 
 NativeAdCell& BuildNativeCell(GameObject& content) {
     RectTransform& rect = ui::CreateUiObject(content, "Native");
-    // Empty until the game has native ads: a thin rule keeps the slot.
-    RectTransform& rule = UiNode(rect.gameObject(), "Rule", {0, 0.5f}, {1, 0.5f}, {40, -2}, {-40, 2});
-    UiPicture(rule, {}, palette::kMuted.WithAlpha(0.35f), {});
+    RectTransform* viewport =
+        content.GetComponent<RectTransform>() ? content.GetComponent<RectTransform>()->parentRect() : nullptr;
+    if (NativeAdSlots* slots = NativeAdSlots::Installed(); slots != nullptr && viewport != nullptr) {
+        slots->FillListCell(rect, *viewport);
+    } else {
+        // Without native ads a thin rule keeps the slot.
+        RectTransform& rule = UiNode(rect.gameObject(), "Rule", {0, 0.5f}, {1, 0.5f}, {40, -2}, {-40, 2});
+        UiPicture(rule, {}, palette::kMuted.WithAlpha(0.35f), {});
+    }
     return rect.gameObject().AddComponent<NativeAdCell>();
 }
 
@@ -220,7 +227,7 @@ RecipePopup& BuildRecipePopup(GameObject& canvas, UiArt& art, DarkModeController
     };
     popup._nativeAds = [](GameObject& content) -> NativeAdCell& { return BuildNativeCell(content); };
     popup._rowHeight = 250;
-    popup._nativeHeight = 36;
+    popup._nativeHeight = NativeAdSlots::Installed() ? NativeAdSlots::Installed()->ListCellHeight() : 36;
     popup.loadingIcon = loading.gameObject().ref();
     popup.detailImage = pictureImage.SelfRef<Image>();
     popup.detailEmoji = emojiText.SelfRef<ui::Text>();

@@ -131,6 +131,16 @@ PrivacyOptionsRequirement ConsentService::PrivacyOptionsRequirementStatus() cons
                                             : PrivacyOptionsRequirement::NotRequired;
 }
 
+std::optional<bool> ConsentService::UserConsent() const {
+    if (choice_ == "accept")
+        return true;
+    if (choice_ == "reject")
+        return false;
+    if (status_ == ConsentStatus::NotRequired)
+        return true;
+    return std::nullopt;
+}
+
 bool ConsentService::CanRequestAds() const {
     return status_ == ConsentStatus::Obtained || status_ == ConsentStatus::NotRequired;
 }

@@ -70,6 +70,9 @@ public:
     bool IsConsentFormAvailable() const { return updated_ && inRegulatedRegion_ && !underAge_; }
     PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const;
     bool CanRequestAds() const;
+    // What the player decided: true after an acceptance or where no consent is required, false after
+    // a refusal, nothing while it is unknown.
+    std::optional<bool> UserConsent() const;
 
     // Shows the consent form when the status is Required; otherwise dismissed(no error) at once.
     void LoadAndShowConsentFormIfRequired(ConsentCallback dismissed);

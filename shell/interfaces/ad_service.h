@@ -38,6 +38,8 @@ public:
                                   bool ignoreCapping);
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
+    // Restarts the banner cycle (an explore game's start).
+    virtual void RefreshBanner() {}
     virtual void ShowMRec(AdViewPosition position) { (void)position; }
     virtual void HideMRec() {}
     virtual bool IsCollapseBannerShowing() { return false; }

@@ -1,5 +1,6 @@
 // The explore board on the headless engine: a theme played from its starters to its end through
 // real merges, the hint, leaving and coming back, and every theme that must be refused.
+#include "shell/interfaces/ad_service.h"
 #include "tests/explore/explore_fixture.h"
 
 namespace el::test {
@@ -212,6 +213,26 @@ TEST_F(Explore, ADragOutCarriesTheElementsNameNotItsShownText) {
     ASSERT_EQ(Tiles().size(), 1u);
     EXPECT_EQ(Tiles()[0]->Key, "A");
     EXPECT_EQ(Tiles()[0]->Name, "Fire");
+}
+
+// The ads' side: counts the banner cycle restarts.
+class BannerRefreshCounter : public Component, public AdService {
+public:
+    int refreshes = 0;
+    void RefreshBanner() override { ++refreshes; }
+
+protected:
+    void Awake() override { AdService::Install(SelfRef<BannerRefreshCounter>()); }
+};
+
+TEST_F(Explore, TheStartRestartsTheBannerCycle) {
+    Start();
+    auto& ads = Keep<BannerRefreshCounter>("Ads");
+    container_->PlayExplore("1");
+    Step(3);
+    Find();
+    ASSERT_NE(explore_, nullptr);
+    EXPECT_EQ(ads.refreshes, 1);
 }
 
 }  // namespace
