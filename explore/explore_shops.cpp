@@ -8,6 +8,7 @@
 #include "crafting/data/data_loader.h"
 #include "explore/data_containter.h"
 #include "explore/explore_mode.h"
+#include "explore/theme_picture.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -110,10 +111,8 @@ void ShopExploreItemNew::Init(const ExploreThemeData& data) {
     _data = data;
     if (ui::Image* frame = _frame.get())
         frame->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Image* thumbnail = _thumnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     _titleText.Show(explore_shop::kTitleKey + data.themeName, data.themeName, data.titleColor);
     _descriptionText.Show(explore_shop::kDescriptionKey + data.themeName, data.themeDescription,
                           data.desColor);
@@ -150,10 +149,8 @@ void ShopExploreItemNew::Unlock() {
 void PopupBuyExploreTheme::OrderTheme(const ExploreThemeData& data) {
     _currentData = data;
     PopupBase::OpenPopup();
-    if (ui::Image* thumbnail = _thumnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     if (ui::Image* frame = _frame.get())
         frame->SetColor(data.themeColor.WithAlpha(1));
     _titleText.Show(explore_shop::kTitleKey + data.themeName, data.themeName, data.titleColor);
@@ -714,10 +711,8 @@ Co<> ExplorePopup::SpinTheWheel(Ref<ExplorePopup> self) {
 // --- the paged theme shop ----------------------------------------------------------------------------
 
 void ShopExploreItem::Init() {
-    if (ui::Image* thumbnail = _thumbnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     const std::string count = std::to_string(data.elemCountToUnlock);
     _requireText.Show(explore_shop::kRequireKey + count, "Own " + count + " elements to unlock",
                       _requireText.text ? _requireText.text->color() : ui::Color::White());
@@ -740,11 +735,8 @@ void ShopExploreItem::Show(bool play, bool coin, bool ad, bool require, bool gre
     ShowOf(_coinBtn, coin);
     ShowOf(_adsBtn, ad);
     el::Show(_unlockRequire, require);
-    std::shared_ptr<ui::Material> material = grey ? _grayScaleMat : nullptr;
-    if (ui::Image* thumbnail = _thumbnail.get())
-        thumbnail->material = material;
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->material = material;
+    if (ThemePictureView* picture = _picture.get())
+        picture->SetMaterial(grey ? _grayScaleMat : nullptr);
 }
 
 void ShopExploreItem::SetCanPlay() {
