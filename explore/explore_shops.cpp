@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 #include <unordered_set>
 
 #include "crafting/board/game_controller.h"
@@ -19,8 +20,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/sound/sound_fx_manager.h"
-#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/localization_text.h"
 #include "shell/widgets/zk_scroll_snap_behaviour.h"
@@ -28,14 +29,11 @@
 namespace el {
 namespace {
 
-void Track(const char* event, const std::string& index = {}) {
-    FirebaseManager* analytics = FirebaseManager::Instance();
-    if (!analytics)
-        return;
-    if (index.empty())
-        analytics->SendNormalEvent(event);
-    else
-        analytics->SendNormalEvent(event, {AnalyticsParameter("index", index)});
+// The catalogue's operations, when the tracker runs.
+template <class... A>
+void Track(void (EventTracking::*op)(A...), std::type_identity_t<A>... values) {
+    if (EventTracking* tracking = EventTracking::Instance())
+        (tracking->*op)(values...);
 }
 
 void Warn(const Ref<ui::Animator>& animator) {
@@ -83,7 +81,7 @@ bool PayAndAdd(const ExploreThemeData& data) {
 void PlayTheme(const std::string& id) {
     if (DataContainter* container = DataContainter::Instance())
         container->PlayExplore(id);
-    Track("btn_explore_mode_play", id);
+    Track(&EventTracking::OnBtnExploreNewPlay, id);
 }
 
 const IndexTable* MainIndex() {
@@ -179,7 +177,7 @@ void PopupBuyExploreTheme::BuyWithCoin() {
         return;
     }
     OnBuyThemeSuccess();
-    Track("btn_explore_mode_coin", _currentData.themeID);
+    Track(&EventTracking::OnBtnExploreNewCoin, _currentData.themeID);
 }
 
 void PopupBuyExploreTheme::BuyWithAds() {
@@ -193,7 +191,7 @@ void PopupBuyExploreTheme::BuyWithAds() {
         [self = SelfRef<PopupBuyExploreTheme>(), data] {
             if (GameManager* manager = GameManager::Instance())
                 manager->AddExploreTheme(data.themeID);
-            Track("btn_explore_mode_ads", data.themeID);
+            Track(&EventTracking::OnBtnExploreNewAds, data.themeID);
             if (PopupBuyExploreTheme* popup = self.get()) {
                 popup->OnPurchaseSuccess.Invoke();
                 if (popup->isOpening && popup->_currentData.themeID == data.themeID)
@@ -349,7 +347,7 @@ void ExploreUnlockReward::OnClaimItem(ExploreUnlockRewardItem& item) {
         notify(icon ? icon->sprite() : ui::Sprite{}, notice);
     }
     UpdateStatus();
-    Track(kEvent, std::to_string(m));
+    Track(&EventTracking::OnAchievementUnlock, m);
 }
 
 void ShopExploreNew::Start() {
@@ -622,7 +620,7 @@ void ExplorePopup::UnlockWithMoney() {
     if (!game->AddCoin(-_price, true))
         return;
     Spin();
-    Track("btn_explore_coin");
+    Track(&EventTracking::OnBtnExploreCoin);
 }
 
 void ExplorePopup::UnlockWithAds() {
@@ -639,7 +637,7 @@ void ExplorePopup::UnlockWithAds() {
         [self = SelfRef<ExplorePopup>()] {
             if (ExplorePopup* popup = self.get()) {
                 popup->Spin();
-                Track("btn_explore_ads");
+                Track(&EventTracking::OnBtnExploreAds);
             }
         },
         nullptr, kPlacement);
@@ -758,7 +756,7 @@ void ShopExploreItem::OnBuyWithCoin() {
         Warn(_warning);
         return;
     }
-    Track("btn_explore_mode_coin", data.themeID);
+    Track(&EventTracking::OnBtnExploreNewCoin, data.themeID);
 }
 
 void ShopExploreItem::OnBuyWithAd() {
@@ -770,7 +768,7 @@ void ShopExploreItem::OnBuyWithAd() {
         [id] {
             if (GameManager* manager = GameManager::Instance())
                 manager->AddExploreTheme(id);
-            Track("btn_explore_mode_ads", id);
+            Track(&EventTracking::OnBtnExploreNewAds, id);
         },
         nullptr, explore_shop::kBuyPlacement);
 }

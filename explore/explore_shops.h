@@ -136,7 +136,6 @@ private:
 class ExploreUnlockReward : public Component {
 public:
     static constexpr const char* kClaimedKey = "ExploreUnlockClaimed_";
-    static constexpr const char* kEvent = "achievement_unlock";
 
     // --- scene data
     int _themeCount = 0;  // the catalogue's length
