@@ -1,6 +1,5 @@
 #include "explore/explore_builders.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "crafting/list/main_gui.h"
 #include "explore/data_containter.h"
 #include "explore/explore_mode.h"
+#include "explore/theme_picture.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -97,31 +97,17 @@ P& Popup(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::str
     return popup;
 }
 
-// Names of art inside the package's art folder: letters, digits, "_", "-" and inner "/" only.
-bool PlainArtName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/' ||
-        name.find("//") != std::string_view::npos)
-        return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/'))
-            return false;
-    return true;
-}
-
 // The theme's picture filling `box`. Where it cannot be drawn the theme's emoji stands on a disc of
 // its colour, and an error line names the picture.
 void ThemePicture(ui::RectTransform& box, UiArt* art, const ExploreThemeData* theme, ui::Color disc,
                   int emojiSize) {
     const bool drawn = art != nullptr && art->textures() != nullptr;
-    if (drawn && theme != nullptr) {
-        ui::Sprite picture =
-            PlainArtName(theme->thumbnail) ? art->Sized(theme->thumbnail, box.sizeDelta()) : ui::Sprite{};
+    if (theme != nullptr) {
+        ui::Sprite picture = ThemePictureArt(art, *theme, box.sizeDelta());
         if (picture.valid()) {
             UiPicture(box, picture, ui::Color::White(), {});
             return;
         }
-        Log::Error("Theme picture is missing, its emoji stands in: theme " + theme->themeID + " \"" +
-                   theme->thumbnail + "\"");
     }
     UiPicture(box, drawn ? art->Sized("mask_circle", {96, 96}) : ui::Sprite{}, disc, {});
     ui::Text& emoji =

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "services/analytics/event_tracking.h"
+#include "shell/helpers/idle_count.h"
 #include "shell/interfaces/ad_service.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/ui_element.h"
@@ -199,13 +200,7 @@ void ExploreHint::OnCreateNewFail() {
 void ExploreHint::Update() {
     if (!_canAlert)
         return;
-    ui::UiSystem* ui = ui::UiSystem::Find(engine());
-    if (ui && ui->GetPointerDownThisFrame()) {
-        _timeCounter = 0;
-        return;
-    }
-    _timeCounter += static_cast<float>(time().deltaTime);
-    if (_timeCounter > _interactiveThreshold)
+    if (CountIdle(engine(), _timeCounter, time().deltaTime, _interactiveThreshold))
         ShowAlert();
 }
 

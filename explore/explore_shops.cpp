@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 #include <unordered_set>
 
 #include "crafting/board/game_controller.h"
 #include "crafting/data/data_loader.h"
 #include "explore/data_containter.h"
 #include "explore/explore_mode.h"
+#include "explore/theme_picture.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,8 +20,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/sound/sound_fx_manager.h"
-#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_manager.h"
 #include "shell/widgets/localization_text.h"
 #include "shell/widgets/zk_scroll_snap_behaviour.h"
@@ -27,14 +29,11 @@
 namespace el {
 namespace {
 
-void Track(const char* event, const std::string& index = {}) {
-    FirebaseManager* analytics = FirebaseManager::Instance();
-    if (!analytics)
-        return;
-    if (index.empty())
-        analytics->SendNormalEvent(event);
-    else
-        analytics->SendNormalEvent(event, {AnalyticsParameter("index", index)});
+// The catalogue's operations, when the tracker runs.
+template <class... A>
+void Track(void (EventTracking::*op)(A...), std::type_identity_t<A>... values) {
+    if (EventTracking* tracking = EventTracking::Instance())
+        (tracking->*op)(values...);
 }
 
 void Warn(const Ref<ui::Animator>& animator) {
@@ -82,7 +81,7 @@ bool PayAndAdd(const ExploreThemeData& data) {
 void PlayTheme(const std::string& id) {
     if (DataContainter* container = DataContainter::Instance())
         container->PlayExplore(id);
-    Track("btn_explore_mode_play", id);
+    Track(&EventTracking::OnBtnExploreNewPlay, id);
 }
 
 const IndexTable* MainIndex() {
@@ -110,10 +109,8 @@ void ShopExploreItemNew::Init(const ExploreThemeData& data) {
     _data = data;
     if (ui::Image* frame = _frame.get())
         frame->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Image* thumbnail = _thumnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     _titleText.Show(explore_shop::kTitleKey + data.themeName, data.themeName, data.titleColor);
     _descriptionText.Show(explore_shop::kDescriptionKey + data.themeName, data.themeDescription,
                           data.desColor);
@@ -150,10 +147,8 @@ void ShopExploreItemNew::Unlock() {
 void PopupBuyExploreTheme::OrderTheme(const ExploreThemeData& data) {
     _currentData = data;
     PopupBase::OpenPopup();
-    if (ui::Image* thumbnail = _thumnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     if (ui::Image* frame = _frame.get())
         frame->SetColor(data.themeColor.WithAlpha(1));
     _titleText.Show(explore_shop::kTitleKey + data.themeName, data.themeName, data.titleColor);
@@ -182,7 +177,7 @@ void PopupBuyExploreTheme::BuyWithCoin() {
         return;
     }
     OnBuyThemeSuccess();
-    Track("btn_explore_mode_coin", _currentData.themeID);
+    Track(&EventTracking::OnBtnExploreNewCoin, _currentData.themeID);
 }
 
 void PopupBuyExploreTheme::BuyWithAds() {
@@ -196,7 +191,7 @@ void PopupBuyExploreTheme::BuyWithAds() {
         [self = SelfRef<PopupBuyExploreTheme>(), data] {
             if (GameManager* manager = GameManager::Instance())
                 manager->AddExploreTheme(data.themeID);
-            Track("btn_explore_mode_ads", data.themeID);
+            Track(&EventTracking::OnBtnExploreNewAds, data.themeID);
             if (PopupBuyExploreTheme* popup = self.get()) {
                 popup->OnPurchaseSuccess.Invoke();
                 if (popup->isOpening && popup->_currentData.themeID == data.themeID)
@@ -352,7 +347,7 @@ void ExploreUnlockReward::OnClaimItem(ExploreUnlockRewardItem& item) {
         notify(icon ? icon->sprite() : ui::Sprite{}, notice);
     }
     UpdateStatus();
-    Track(kEvent, std::to_string(m));
+    Track(&EventTracking::OnAchievementUnlock, m);
 }
 
 void ShopExploreNew::Start() {
@@ -625,7 +620,7 @@ void ExplorePopup::UnlockWithMoney() {
     if (!game->AddCoin(-_price, true))
         return;
     Spin();
-    Track("btn_explore_coin");
+    Track(&EventTracking::OnBtnExploreCoin);
 }
 
 void ExplorePopup::UnlockWithAds() {
@@ -642,7 +637,7 @@ void ExplorePopup::UnlockWithAds() {
         [self = SelfRef<ExplorePopup>()] {
             if (ExplorePopup* popup = self.get()) {
                 popup->Spin();
-                Track("btn_explore_ads");
+                Track(&EventTracking::OnBtnExploreAds);
             }
         },
         nullptr, kPlacement);
@@ -714,10 +709,8 @@ Co<> ExplorePopup::SpinTheWheel(Ref<ExplorePopup> self) {
 // --- the paged theme shop ----------------------------------------------------------------------------
 
 void ShopExploreItem::Init() {
-    if (ui::Image* thumbnail = _thumbnail.get())
-        thumbnail->SetColor(data.themeColor.WithAlpha(1));
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->SetText(data.icon);
+    if (ThemePictureView* picture = _picture.get())
+        picture->Show(data);
     const std::string count = std::to_string(data.elemCountToUnlock);
     _requireText.Show(explore_shop::kRequireKey + count, "Own " + count + " elements to unlock",
                       _requireText.text ? _requireText.text->color() : ui::Color::White());
@@ -740,11 +733,8 @@ void ShopExploreItem::Show(bool play, bool coin, bool ad, bool require, bool gre
     ShowOf(_coinBtn, coin);
     ShowOf(_adsBtn, ad);
     el::Show(_unlockRequire, require);
-    std::shared_ptr<ui::Material> material = grey ? _grayScaleMat : nullptr;
-    if (ui::Image* thumbnail = _thumbnail.get())
-        thumbnail->material = material;
-    if (ui::Text* icon = _thumbnailIcon.get())
-        icon->material = material;
+    if (ThemePictureView* picture = _picture.get())
+        picture->SetMaterial(grey ? _grayScaleMat : nullptr);
 }
 
 void ShopExploreItem::SetCanPlay() {
@@ -766,7 +756,7 @@ void ShopExploreItem::OnBuyWithCoin() {
         Warn(_warning);
         return;
     }
-    Track("btn_explore_mode_coin", data.themeID);
+    Track(&EventTracking::OnBtnExploreNewCoin, data.themeID);
 }
 
 void ShopExploreItem::OnBuyWithAd() {
@@ -778,7 +768,7 @@ void ShopExploreItem::OnBuyWithAd() {
         [id] {
             if (GameManager* manager = GameManager::Instance())
                 manager->AddExploreTheme(id);
-            Track("btn_explore_mode_ads", id);
+            Track(&EventTracking::OnBtnExploreNewAds, id);
         },
         nullptr, explore_shop::kBuyPlacement);
 }

@@ -25,6 +25,7 @@
 namespace el {
 
 class ExploreProgressCounter;
+class ThemePictureView;
 class GameController;
 class LocalizationText;
 class ZkScrollSnapBehaviour;
@@ -60,6 +61,7 @@ public:
     Ref<ui::Image> _frame;
     Ref<ui::Image> _thumnail;
     Ref<ui::Text> _thumbnailIcon;
+    Ref<ThemePictureView> _picture;
     KeyedText _titleText;
     KeyedText _descriptionText;
     Ref<ExploreProgressCounter> _progress;
@@ -87,6 +89,7 @@ public:
     // --- scene data
     Ref<ui::Image> _thumnail;
     Ref<ui::Text> _thumbnailIcon;
+    Ref<ThemePictureView> _picture;
     Ref<ui::Image> _closeIcon;
     Ref<ui::Image> _frame;
     Ref<ui::Text> _priceText;
@@ -133,7 +136,6 @@ private:
 class ExploreUnlockReward : public Component {
 public:
     static constexpr const char* kClaimedKey = "ExploreUnlockClaimed_";
-    static constexpr const char* kEvent = "achievement_unlock";
 
     // --- scene data
     int _themeCount = 0;  // the catalogue's length
@@ -274,6 +276,7 @@ public:
     ExploreThemeData data;
     Ref<ui::Image> _thumbnail;
     Ref<ui::Text> _thumbnailIcon;
+    Ref<ThemePictureView> _picture;
     Ref<ui::Button> _playBtn, _coinBtn, _adsBtn;
     std::shared_ptr<ui::Material> _grayScaleMat;
     Ref<GameObject> _unlockRequire;

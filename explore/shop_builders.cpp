@@ -6,6 +6,7 @@
 #include "crafting/board/game_controller.h"
 #include "explore/explore_mode.h"
 #include "explore/explore_shops.h"
+#include "explore/theme_picture.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/animation_curve.h"
 #include "platform/ui/animator.h"
@@ -126,20 +127,27 @@ P& Page(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::stri
     return page;
 }
 
-// A theme's picture: a rounded plate in the theme's colour with its emoji.
+// A theme's picture, or its emoji on a rounded plate in the theme's colour; the theme is shown later.
 struct Thumbnail {
     ui::Image* plate;
     ui::Text* icon;
+    ThemePictureView* view;
 };
 Thumbnail ThemeThumbnail(GameObject& parent, UiArt& art, Vector2 anchor, Vector2 position, float size,
                          Vector2 pivot = {0.5f, 0.5f}) {
     ui::RectTransform& box = UiBox(parent, "Thumbnail", anchor, position, {size, size}, pivot);
-    ui::Image& plate = UiPicture(box, art.Sized("mask_rounded", {size, size}), Color::White(),
-                                 {.type = ui::Image::Type::Sliced, .borderScale = 0.8f});
+    ui::Sprite rounded = art.Sized("mask_rounded", {size, size});
+    ui::Image& plate =
+        UiPicture(box, rounded, Color::White(), {.type = ui::Image::Type::Sliced, .borderScale = 0.8f});
     ui::Text& icon = UiText(UiFill(box.gameObject(), "Icon", size * 0.16f), "",
                             {static_cast<int>(size * 0.5f), Color::White(), ui::TextAnchor::MiddleCenter});
     icon.SetHorizontalOverflow(ui::Text::HorizontalWrapMode::Overflow);
-    return {&plate, &icon};
+    ThemePictureView& view = box.gameObject().AddComponent<ThemePictureView>();
+    view.art = art.textures() ? &art : nullptr;
+    view.plate = plate.SelfRef<ui::Image>();
+    view.emoji = icon.SelfRef<ui::Text>();
+    view.fallbackPlate = rounded;
+    return {&plate, &icon, &view};
 }
 
 // A vertical scroll view over `area`: the cards go into the returned content, which the caller
@@ -207,6 +215,7 @@ ShopExploreItemNew& ThemeCard(GameObject& holder, std::size_t index, UiArt& art,
     item._frame = frame.SelfRef<ui::Image>();
     item._thumnail = thumb.plate->SelfRef<ui::Image>();
     item._thumbnailIcon = thumb.icon->SelfRef<ui::Text>();
+    item._picture = thumb.view->SelfRef<ThemePictureView>();
     item._titleText = KeyedView(title, texts);
     item._descriptionText = KeyedView(description, texts);
     item._progress = progress.SelfRef<ExploreProgressCounter>();
@@ -303,6 +312,7 @@ PopupBuyExploreTheme& BuyPopup(GameObject& layer, UiArt& art, Localization* text
     Bind(ad, buy, &PopupBuyExploreTheme::BuyWithAds);
     buy._thumnail = thumb.plate->SelfRef<ui::Image>();
     buy._thumbnailIcon = thumb.icon->SelfRef<ui::Text>();
+    buy._picture = thumb.view->SelfRef<ThemePictureView>();
     buy._closeIcon = closeGlyph ? closeGlyph->SelfRef<ui::Image>() : Ref<ui::Image>();
     buy._frame = frame.SelfRef<ui::Image>();
     buy._priceText = LabelOf(coin) ? LabelOf(coin)->SelfRef<ui::Text>() : Ref<ui::Text>();
@@ -432,6 +442,7 @@ ShopExplore& PagedShop(GameObject& layer, UiArt& art, Localization* texts,
         item.data = data;
         item._thumbnail = thumb.plate->SelfRef<ui::Image>();
         item._thumbnailIcon = thumb.icon->SelfRef<ui::Text>();
+        item._picture = thumb.view->SelfRef<ThemePictureView>();
         item._playBtn = play.SelfRef<ui::Button>();
         item._coinBtn = coin.SelfRef<ui::Button>();
         item._adsBtn = ad.SelfRef<ui::Button>();

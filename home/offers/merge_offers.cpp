@@ -12,6 +12,7 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/ui_system.h"
 #include "services/analytics/event_tracking.h"
+#include "shell/helpers/idle_count.h"
 #include "shell/state/game_manager.h"
 
 namespace el {
@@ -32,13 +33,7 @@ void GetElementPopup::Start() {
 void GetElementPopup::Update() {
     if (!_canAlert || home::PopupShowing())
         return;
-    ui::UiSystem* ui = ui::UiSystem::Find(engine());
-    if (ui && ui->GetPointerDownThisFrame()) {
-        _timeCounter = 0;
-        return;
-    }
-    _timeCounter += static_cast<float>(time().deltaTime);
-    if (_timeCounter > _interactiveThreshold)
+    if (CountIdle(engine(), _timeCounter, time().deltaTime, _interactiveThreshold))
         ShowAlert();
 }
 

@@ -9,13 +9,12 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
+#include "services/analytics/event_tracking.h"
 #include "services/client/game_utils.h"
 #include "services/client/popup_controller.h"
 #include "services/feedback/feedback_sender.h"
 #include "services/rating/in_app_review.h"
 #include "shell/popups/popup_manager.h"
-#include "shell/remote/remote_config_control.h"
-#include "shell/startup/firebase_manager.h"
 #include "shell/state/game_manager.h"
 
 namespace el {
@@ -84,16 +83,6 @@ int RateController::RateStar() const {
     return lit;
 }
 
-void RateController::SendEvent(const std::string& name, const std::string& index) {
-    FirebaseManager* firebase = FirebaseManager::Instance();
-    if (firebase == nullptr)
-        return;
-    if (index.empty())
-        firebase->SendNormalEvent(name);
-    else
-        firebase->SendNormalEvent(name, {AnalyticsParameter("index", index)});
-}
-
 void RateController::Rate() {
     if (closing_)
         return;
@@ -117,23 +106,22 @@ void RateController::Rate() {
         if (GameManager* game = GameManager::Instance())
             game->OnRated();
     }
-    bool soon = true;
-    if (RemoteConfigControl* remote = RemoteConfigControl::Instance())
-        soon = remote->GetBool(EnumRemoteVarible::rating_soon);
-    SendEvent(soon ? "popup_rating_12element" : "popup_rating_50element", std::to_string(count));
-    SendEvent("rating_click_rate");
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnUserRate(count);
     CloseDialog();
 }
 
 void RateController::Later() {
-    SendEvent("rating_click_later");
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnRatingClickLate();
     CloseDialog();
 }
 
 void RateController::Never() {
     if (GameManager* game = GameManager::Instance())
         game->OnRated();
-    SendEvent("rating_click_never");
+    if (EventTracking* tracking = EventTracking::Instance())
+        tracking->OnRatingClickNever();
     CloseDialog();
 }
 

@@ -54,7 +54,6 @@ protected:
 
 private:
     void CloseDialog();
-    void SendEvent(const std::string& name, const std::string& index = {});
 
     std::vector<std::pair<Ref<RateItemHandler>, Event<int>::Id>> subscriptions_;
     bool closing_ = false;

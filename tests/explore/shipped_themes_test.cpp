@@ -112,17 +112,24 @@ TEST_F(ShippedThemes, EveryThemeHasItsTextsInEachLanguage) {
     ASSERT_TRUE(sheet.is_object() && sheet.contains("terms"));
     for (const ExploreThemeData& theme : catalogue_.allThemeData)
         for (const std::string& key : {"Popup.ShopExplore.Title." + theme.themeName,
-                                      "Popup.ShopExplore.Description." + theme.themeName}) {
+                                       "Popup.ShopExplore.Description." + theme.themeName}) {
             ASSERT_TRUE(sheet["terms"].contains(key)) << key;
-            for (const char* language : {"English", "French", "German", "Spanish", "Portuguese", "Italian"}) {
+            for (const char* language : {"English", "French", "German", "Spanish", "Portuguese", "Italian",
+                                         "Russian", "Japanese", "ChineseSimplified"}) {
                 const auto& text = sheet["terms"][key];
                 ASSERT_TRUE(text.contains(language) && text[language].is_string()) << language << " " << key;
                 EXPECT_FALSE(text[language].get<std::string>().empty()) << language << " " << key;
             }
+            // Their own script, never the English words standing in.
+            for (const char* language : {"Russian", "Japanese", "ChineseSimplified"})
+                EXPECT_NE(sheet["terms"][key][language], sheet["terms"][key]["English"])
+                    << language << " " << key;
         }
     // The game's own library reads the sheet.
     Localization texts(Package() / "i18n", "German");
     EXPECT_EQ(texts.Get("Popup.ShopExplore.Title.Kitchen"), "Küche");
+    EXPECT_EQ(Localization(Package() / "i18n", "Japanese").Get("Popup.ShopExplore.Title.Kitchen"),
+              "キッチン");
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The home screen's explore pages in the game's art on the headless backend, with the shipped
 // catalogue and the recipe fixture. The frames are written to test-output/explore/ (theme_shop.png,
 // buy_popup.png, milestone_notice.png, card_draw.png, paged_shop.png, paged_shop_owned.png) for a look,
-// and checked with pixel probes.
+// and checked with pixel probes. Every shop shows a theme's own picture; the emoji stands in only
+// where the picture is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "explore/explore_shops.h"
+#include "explore/theme_picture.h"
 #include "home/shop/shop_daily.h"
 #include "home/tabs/menu_tab.h"
 #include "platform/backend/backend.h"
+#include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/text.h"
 #include "shell/remote/remote_config_control.h"
 #include "tests/support/main_render_rig.h"
 
@@ -25,6 +29,20 @@ int Luma(bk::Rgba8 c) {
 }
 int Spread(bk::Rgba8 c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+
+// The thumbnail under `path` shows its theme's own picture, not the emoji on a plate.
+void ExpectPicture(Engine& engine, const std::string& path) {
+    SCOPED_TRACE(path);
+    GameObject* box = engine.Find(path.c_str());
+    ASSERT_NE(box, nullptr);
+    auto* view = box->GetComponent<ThemePictureView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->plate && view->emoji);
+    EXPECT_TRUE(view->plate->sprite().valid());
+    EXPECT_FALSE(view->plate->sprite().texture.SameAs(view->fallbackPlate.texture))
+        << "the picture, not the plate";
+    EXPECT_EQ(view->emoji->text(), "");
 }
 
 TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
@@ -59,6 +77,8 @@ TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
         EXPECT_GT(green.g, green.r + 40) << "the owned theme's play button";
         const ui::Vector2 milestone = screenOf(std::string(body) + "Milestones/Milestone1");
         EXPECT_GT(Luma(pixel(milestone + ui::Vector2{0, 60})), 150) << "the claimable milestone's shine";
+        for (const char* card : {"Card1", "Card2", "Card4"})
+            ExpectPicture(engine, std::string(body) + "Themes/Content/" + card + "/Thumbnail");
 
         shop->BuyExploreTheme(*shop->_themesData.GetThemeData("4"));
         engine.StepFrames(40);
@@ -68,8 +88,26 @@ TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
         const ui::Vector2 frame = screenOf("Canvas/ExplorePages/BuyExploreTheme/Canvas/Panel/Body/Frame");
         const bk::Rgba8 space = pixel(frame + ui::Vector2{0, 160});
         EXPECT_GT(space.b, space.g + 20) << "the frame in Space's violet";
+        const std::string buyThumb = "Canvas/ExplorePages/BuyExploreTheme/Canvas/Panel/Body/Frame/Thumbnail";
+        ExpectPicture(engine, buyThumb);
         engine.FindObjectOfType<PopupBuyExploreTheme>()->ClosePopup();
         engine.StepFrames(30);
+        {
+            // A theme whose picture the package lacks: its emoji on its colour, and an error line.
+            auto* buy = engine.FindObjectOfType<PopupBuyExploreTheme>();
+            ExploreThemeData lost = *shop->_themesData.GetThemeData("4");
+            lost.thumbnail = "themes/nowhere";
+            LogCapture log;
+            buy->OrderTheme(lost);
+            engine.StepFrames(40);
+            auto* view = engine.Find(buyThumb.c_str())->GetComponent<ThemePictureView>();
+            EXPECT_TRUE(log.Contains("Theme picture is missing", LogLevel::Error));
+            EXPECT_EQ(view->emoji->text(), lost.icon);
+            EXPECT_TRUE(view->plate->sprite().texture.SameAs(view->fallbackPlate.texture));
+            EXPECT_NEAR(view->plate->color().b, lost.themeColor.b, 1e-3) << "the plate in the theme's colour";
+            buy->ClosePopup();
+            engine.StepFrames(30);
+        }
 
         shop->_unlockReward->OnClaimItem(*engine.Find((std::string(body) + "Milestones/Milestone1").c_str())
                                               ->GetComponent<ExploreUnlockRewardItem>());
@@ -107,6 +145,8 @@ TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
         const ui::Vector2 grey =
             screenOf("Canvas/ExplorePages/ShopExplore/Canvas/Panel/Body/Pages/Content/Page2/Thumbnail");
         EXPECT_LT(Spread(pixel(grey + ui::Vector2{0, 200})), 12) << "a theme not owned is grey";
+        ExpectPicture(engine,
+                      "Canvas/ExplorePages/ShopExplore/Canvas/Panel/Body/Pages/Content/Page2/Thumbnail");
         paged->ChangePage(2);
         engine.StepFrames(60);
         ASSERT_TRUE(backend->renderer().SaveScreenshot(out / "paged_shop_owned.png"));

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_scenes.h"
@@ -411,6 +413,104 @@ TEST(ExploreMilestoneFill, FourQuartersWithinTheBar) {
 
 // The four milestones pay once each, show their notice, and stay taken after a restart with fewer
 // themes.
+// Every shop button reports its event of the catalogue with the theme's id; a rewarded one only
+// when the ad paid.
+TEST_F(ExploreShops, EachShopButtonReportsItsEventAndRewardedOnesOnlyWhenPaid) {
+    using Answer = test::RecordingAds::Answer;
+    using Sent = std::vector<std::pair<std::string, std::string>>;  // name, index ("" for none)
+    const std::string buy = kBuy, draw = kDraw;
+    struct Case {
+        const char* what;
+        ShopStart start;
+        Answer ad;
+        std::function<void()> act;
+        Sent sent;
+    };
+    const Case cases[] = {
+        {"theme shop play",
+         {.themes = {"1"}},
+         Answer::Pay,
+         [&] { Press(Card(1) + "Play"); },
+         {{"btn_explore_mode_play", "1"}}},
+        {"buy popup coins",
+         {.coins = 600},
+         Answer::Pay,
+         [&] {
+             TapAt(Card(2) + "Unlock");
+             Press(buy + "BuyCoin");
+         },
+         {{"btn_explore_mode_coin", "2"}}},
+        {"buy popup ad",
+         {},
+         Answer::Pay,
+         [&] {
+             TapAt(Card(2) + "Unlock");
+             Press(buy + "BuyAds");
+         },
+         {{"btn_explore_mode_ads", "2"}}},
+        {"buy popup ad refused",
+         {},
+         Answer::Refuse,
+         [&] {
+             TapAt(Card(2) + "Unlock");
+             Press(buy + "BuyAds");
+         },
+         {}},
+        {"draw coins",
+         {.coins = 1000, .v3 = false, .paged = false},
+         Answer::Pay,
+         [&] { Press(draw + "DrawCoin"); },
+         {{"btn_explore_coin", ""}}},
+        {"draw ad",
+         {.v3 = false, .paged = false},
+         Answer::Pay,
+         [&] { Press(draw + "DrawAds"); },
+         {{"btn_explore_ads", ""}}},
+        {"draw ad refused",
+         {.v3 = false, .paged = false},
+         Answer::Refuse,
+         [&] { Press(draw + "DrawAds"); },
+         {}},
+        {"paged coins",
+         {.coins = 100, .v3 = false},
+         Answer::Pay,
+         [&] { Press(Page(1) + "BuyCoin"); },
+         {{"btn_explore_mode_coin", "1"}}},
+        {"paged ad",
+         {.v3 = false},
+         Answer::Pay,
+         [&] { Press(Page(1) + "BuyAds"); },
+         {{"btn_explore_mode_ads", "1"}}},
+        {"paged ad refused", {.v3 = false}, Answer::Refuse, [&] { Press(Page(1) + "BuyAds"); }, {}},
+        {"paged play",
+         {.themes = {"1"}, .v3 = false},
+         Answer::Pay,
+         [&] { Press(Page(1) + "Play"); },
+         {{"btn_explore_mode_play", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopStart start = c.start;
+        start.analytics = true;
+        StartShops(start);
+        TapAt("Canvas/Tabs/Explore");
+        ads_->answer = c.ad;
+        const std::size_t before = analytics_->Events().size();
+        c.act();
+        Step(2);
+        Sent sent;
+        const auto& events = analytics_->Events();
+        for (std::size_t i = before; i < events.size(); ++i)
+            if (events[i].name.starts_with("btn_explore")) {
+                const auto* index = events[i].parameters.empty()
+                                        ? nullptr
+                                        : std::get_if<std::string>(&events[i].parameters[0].value);
+                sent.emplace_back(events[i].name, index ? *index : "");
+            }
+        EXPECT_EQ(sent, c.sent);
+    }
+}
+
 TEST_F(ExploreShops, MilestonesPayOnceAndStayClaimed) {
     std::vector<std::string> all;
     for (int i = 1; i <= 13; ++i)

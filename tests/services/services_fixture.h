@@ -1,7 +1,7 @@
 #pragma once
 // The services' tests on the headless engine: the UI on a 1080 x 1920 screen, the stand-ins on a
 // clock that follows the frames, and the app-wide objects the services talk to (the game manager,
-// the popup registry, the analytics sink) built as the first scene builds them.
+// the popup registry, the analytics sink and its event catalogue) built as the first scene builds them.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "platform/sdk/store_review.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/event_tracking.h"
 #include "services/client/game_utils.h"
 #include "services/rating/quor_dialog_builder.h"
 #include "shell/helpers/ui_art.h"
@@ -93,6 +94,7 @@ protected:
         game.SetLinks(std::move(links));
         Spawn<PopupManager>("PopupManager", nullptr);
         Spawn<FirebaseManager>("FirebaseManager", nullptr, &Analytics());
+        Spawn<EventTracking>("EventTracking", nullptr);
         QuorDialogLinks dialog{&art_, nullptr, &Device()};
         engine()
             .activeScene()

@@ -11,8 +11,8 @@ namespace el::tools {
 namespace {
 
 const char* kTexts =
-    "title: T | T | T | T | T | T\n"
-    "desc: D | D | D | D | D | D\n";
+    "title: T | T | T | T | T | T | T | T | TZ\n"
+    "desc: D | D | D | D | D | D | D | D | DZ\n";
 
 std::string List(const std::string& elements) {
     return std::string("theme id=1 name=Tiny file=tiny icon=🔥 art=tiny_art color=#FFD08A price=10\n") +
@@ -44,6 +44,8 @@ TEST(ThemeList, WritesEachElementsRecipeFirstThenTheExtras) {
     EXPECT_EQ(catalogue["allThemeData"][0]["thumbnail"], "themes/tiny_art");
     auto sheet = nlohmann::json::parse(SheetText(*themes));
     EXPECT_EQ(sheet["terms"]["Popup.ShopExplore.Title.Tiny"]["Italian"], "T");
+    EXPECT_EQ(sheet["terms"]["Popup.ShopExplore.Title.Tiny"]["ChineseSimplified"], "TZ");
+    EXPECT_EQ(sheet["terms"]["Popup.ShopExplore.Description.Tiny"]["ChineseSimplified"], "DZ");
 }
 
 TEST(ThemeList, RefusesAListThatWouldNotPlay) {
@@ -61,8 +63,12 @@ TEST(ThemeList, RefusesAListThatWouldNotPlay) {
          List("☁ Steam = Fire + Water\nextra Fire + Earth = Lava\n")},
         {"a name listed twice", List("🔥 Fire = Fire + Water\n")},
         {"a name with a comma", List("☁ Steam, hot = Fire + Water\n")},
-        {"five titles",
-         "theme id=1 name=Tiny file=tiny icon=🔥\ntitle: T | T | T | T | T\ndesc: D | D | D | D | D | D\n"
+        {"eight titles",
+         "theme id=1 name=Tiny file=tiny icon=🔥\ntitle: T | T | T | T | T | T | T | T\n"
+         "desc: D | D | D | D | D | D | D | D | D\n🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n☁ Steam = Fire + "
+         "Water\n"},
+        {"the six texts of before",
+         "theme id=1 name=Tiny file=tiny icon=🔥\ntitle: T | T | T | T | T | T\ndesc: D | D | D | D | D | D\n"
          "🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n☁ Steam = Fire + Water\n"},
         {"a file name with a folder", "theme id=1 name=Tiny file=../tiny icon=🔥\n"},
         {"a picture name with a folder", "theme id=1 name=Tiny file=tiny icon=🔥 art=../tiny\n"},

@@ -65,7 +65,7 @@ bool CheckTheme(const ListedTheme& theme, std::string* error) {
         return false;
     };
     if (theme.titles.size() != kThemeLanguages || theme.descriptions.size() != kThemeLanguages)
-        return fail("needs a title and a description in each of the six languages");
+        return fail("needs a title and a description in each of the nine languages");
     if (theme.elements.size() < 5)
         return fail("needs its four starters and at least one element made from them");
     std::unordered_map<std::string, std::size_t> row;
@@ -179,7 +179,7 @@ std::optional<std::vector<ListedTheme>> ParseThemeList(std::string_view text, st
             std::vector<std::string> texts = Split(t.substr(title ? 6 : 5), "|");
             if (texts.size() != kThemeLanguages ||
                 std::any_of(texts.begin(), texts.end(), [](const std::string& s) { return s.empty(); }))
-                return fail("six texts separated by | are needed");
+                return fail("nine texts separated by | are needed");
             (title ? theme.titles : theme.descriptions) = std::move(texts);
             continue;
         }

@@ -14,9 +14,10 @@
 
 namespace el::tools {
 
-inline constexpr int kThemeLanguages = 6;  // English, French, German, Spanish, Portuguese, Italian
-inline constexpr const char* kThemeLanguageNames[kThemeLanguages] = {"English", "French",     "German",
-                                                                     "Spanish", "Portuguese", "Italian"};
+inline constexpr int kThemeLanguages = 9;
+inline constexpr const char* kThemeLanguageNames[kThemeLanguages] = {
+    "English", "French",  "German",   "Spanish",          "Portuguese",
+    "Italian", "Russian", "Japanese", "ChineseSimplified"};
 
 // The catalogue's `thumbnail` names the picture under the package's art folder.
 inline constexpr const char* kThemeArtFolder = "themes/";
