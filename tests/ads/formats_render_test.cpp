@@ -26,6 +26,7 @@
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/store/save_store.h"
+#include "home/language/language_popup.h"
 #include "platform/ui/backend_bridge.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
@@ -150,7 +151,11 @@ TEST(AdFormatsRender, EachFormatOnMain) {
         EXPECT_FALSE(set.views->expandedVisible());
         EXPECT_GT(share("AdsManager/AdViews/Banner", 0xE0894A), 0.4) << "the strip's ground";
 
-        // The gameplay overlay comes on after a popup change with none open.
+        // The gameplay overlay comes on after a popup change with none open: the first start's
+        // language choice closed, or any other change.
+        if (auto* language = engine.FindObjectOfType<PopupSelectLanguage>(); language && language->isOpening)
+            language->ClosePopup();
+        engine.StepFrames(30);
         if (PopupManager* popups = PopupManager::Instance())
             popups->OnChangePopup.Invoke();
         else if (auto* gameplay = engine.FindObjectOfType<GameplayNativeAd>())
