@@ -49,7 +49,7 @@ struct AppServices {
     backend::Audio* audio = nullptr;
     backend::Haptics* haptics = nullptr;
     UiArt* art = nullptr;
-    HttpClient* http = nullptr;            // element pictures, the services' requests
+    HttpClient* http = nullptr;  // element pictures, the services' requests
     DeviceServices* device = nullptr;
     StoreReview* review = nullptr;
     LocalNotifications* notifications = nullptr;

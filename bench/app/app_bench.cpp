@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_scenes.h"
+#include "app/game.h"
 #include "crafting/data/data_loader.h"
 #include "platform/backend/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
-#include "app/app_scenes.h"
-#include "app/game.h"
 #include "shell/state/game_tool.h"
 
 using namespace el;

@@ -5,8 +5,8 @@
 #include "platform/store/save_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "shell/state/keep_across_scenes.h"
 #include "shell/helpers/ui_build.h"
+#include "shell/state/keep_across_scenes.h"
 
 namespace el {
 

@@ -59,8 +59,8 @@ TEST(ExploreEntry, TheHomeScreenOpensAThemeAndItsHomeButtonComesBack) {
         GameObject* shop = engine.Find("Canvas/ExplorePages/ShopExploreNew");
         ASSERT_NE(shop, nullptr);
         EXPECT_TRUE(shop->GetComponent<PopupBase>()->isOpening);
-        ASSERT_TRUE(
-            PressButton(engine, "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/Themes/Content/Card13/Play"));
+        ASSERT_TRUE(PressButton(
+            engine, "Canvas/ExplorePages/ShopExploreNew/Canvas/Panel/Body/Themes/Content/Card13/Play"));
         engine.StepFrames(5);
         ExploreLoader* loader = ExploreLoader::Instance();
         ASSERT_NE(loader, nullptr);

@@ -379,8 +379,8 @@ TEST_F(HomeTabs, EveryWordOfTheTabsAndTheirPagesFollowsTheLanguage) {
     Seconds(0.4);  // the theme shop fills its cards when it opens
     auto words = [&] {
         std::vector<ui::Text*> found;
-        for (const char* root :
-             {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess", "Canvas/ExplorePages/ShopExploreNew"})
+        for (const char* root : {"Canvas/Tabs", "Canvas/Settings", "Canvas/Shop", "Canvas/BuySuccess",
+                                 "Canvas/ExplorePages/ShopExploreNew"})
             for (ui::Text* text : Object(root).GetComponentsInChildren<ui::Text>(true))
                 if (std::any_of(text->text().begin(), text->text().end(),
                                 [](unsigned char c) { return std::isalpha(c) != 0; }))

@@ -150,7 +150,8 @@ TEST(ChunkGenerator, TheFixtureChunksAreWhatTheBuilderMakes) {
     ASSERT_TRUE(ChunkGenerator::Generating(assets.Path(), {.quiet = true}, &error)) << error;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "chunk-" + std::to_string(i) + ".json";
-        EXPECT_EQ(test::ReadFile(assets.Path() / "chunks" / name), test::ReadFile(fixtures / "chunks" / name)) << name;
+        EXPECT_EQ(test::ReadFile(assets.Path() / "chunks" / name), test::ReadFile(fixtures / "chunks" / name))
+            << name;
     }
 }
 

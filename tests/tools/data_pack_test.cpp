@@ -26,7 +26,8 @@ TEST(DataPack, PacksTheIndexAndEveryChunk) {
     std::atomic<int> progress{0};
     ASSERT_EQ(ExtractArchive(temp / "data.7z", temp / "out", progress), ExtractResult::Ok);
     EXPECT_EQ(test::ReadFile(temp / "out/data/index.json"), test::ReadFile(fixtures / "index.json"));
-    EXPECT_EQ(test::ReadFile(temp / "out/data/chunks/chunk-1.json"), test::ReadFile(fixtures / "chunks/chunk-1.json"));
+    EXPECT_EQ(test::ReadFile(temp / "out/data/chunks/chunk-1.json"),
+              test::ReadFile(fixtures / "chunks/chunk-1.json"));
 
     fs::remove(temp / "assets/chunks/chunk-1.json");
     EXPECT_FALSE(PackData(temp / "assets", temp / "data.7z", {}, summary, &error));
