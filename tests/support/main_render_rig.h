@@ -20,6 +20,7 @@
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
 #include "tests/support/main_scene_rig.h"
+#include "tests/support/render_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace el::test {
@@ -27,38 +28,27 @@ namespace el::test {
 class MainRenderRig {
 public:
     // `record` is the save the game starts from; `save` may add more keys.
-    explicit MainRenderRig(const UserData& record, const std::function<void(SaveStore&)>& save = {}) {
-        namespace fs = std::filesystem;
-        package_ = root_ / "package";
-        fs::create_directories(package_ / "data");
-        WriteFixtureArchive(package_ / "data/data.7z");
-        for (const char* folder : {"art", "config"})
-            fs::copy(SourceDir() / "assets" / folder, package_ / folder, fs::copy_options::recursive);
-        for (const char* folder : {"explore", "ExploreData"})
-            fs::copy(BinaryDir() / "assets" / folder, package_ / folder, fs::copy_options::recursive);
-        Log::SetConsoleEnabled(false);
-        backend_ = backend::Backend::CreateHeadless(1080, 1920, package_);
-        if (!backend_)
+    explicit MainRenderRig(const UserData& record, const std::function<void(SaveStore&)>& save = {})
+        : package_(root_.Path(), record, {"art", "config"}, true) {
+        if (!package_.backend())
             return;
-        backend_->renderer().SetKeepLastFrame(true);
-        SaveStoreOptions storeOptions;
-        storeOptions.backgroundCheckpoint = false;
-        store_ = std::make_unique<SaveStore>(root_ / "save.db", storeOptions);
-        GameTool::SaveUserData(*store_, record);
+        backend_ = package_.backend();
+        store_ = &package_.store();
         if (save)
             save(*store_);
         art_ = std::make_unique<UiArt>(&backend_->textures());
         services_.art = art_.get();
-        services_.packageDir = package_;
+        services_.packageDir = package_.package();
         engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
         engine_->AddSystem(std::make_shared<AppFrameSystem>(*backend_));
         ui_ = &ui::UiSystem::Install(*engine_);
         ui::ConnectBackend(*ui_, *backend_, {.pollInput = false});
         MainSceneRigOptions options;
-        options.packageDir = package_;
+        options.packageDir = package_.package();
         options.dataDir = root_ / "data";
         options.unpackThreads = 2;
-        options.remoteTable = RemoteVariableInfoSO::Load(package_ / RemoteVariableInfoSO::kPackagePath);
+        options.remoteTable =
+            RemoteVariableInfoSO::Load(package_.package() / RemoteVariableInfoSO::kPackagePath);
         options.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
         rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(options));
         engine_->RegisterScene(kExploreScene, [this](Scene& scene) { BuildExploreScene(scene, services_); });
@@ -68,7 +58,6 @@ public:
             ui::DisconnectBackend(*ui_);
         rig_.reset();
         engine_.reset();
-        store_.reset();
         Log::SetConsoleEnabled(true);
     }
 
@@ -98,9 +87,9 @@ public:
 
 private:
     TempFolder root_;
-    std::filesystem::path package_;
-    std::unique_ptr<backend::Backend> backend_;
-    std::unique_ptr<SaveStore> store_;
+    RenderPackage package_;
+    backend::Backend* backend_ = nullptr;
+    SaveStore* store_ = nullptr;
     std::unique_ptr<UiArt> art_;
     AppServices services_;
     std::unique_ptr<Engine> engine_;
