@@ -34,6 +34,7 @@
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
 #include "tests/support/main_scene_rig.h"
+#include "tests/support/render_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace el {
@@ -43,21 +44,13 @@ namespace bk = el::backend;
 
 TEST(AdFormatsRender, EachFormatOnMain) {
     test::TempFolder root;
-    const fs::path package = root / "package";
-    fs::create_directories(package / "data");
-    test::WriteFixtureArchive(package / "data/data.7z");
-    for (const char* folder : {"art", "config", "i18n"})
-        fs::copy(test::SourceDir() / "assets" / folder, package / folder, fs::copy_options::recursive);
-    Log::SetConsoleEnabled(false);
-    auto backend = bk::Backend::CreateHeadless(1080, 1920, package);
-    ASSERT_NE(backend, nullptr);
-    backend->renderer().SetKeepLastFrame(true);
-    SaveStoreOptions storeOptions;
-    storeOptions.backgroundCheckpoint = false;
-    SaveStore store(root / "save.db", storeOptions);
     UserData record;
     record.unlockedElements = {"B", "C", "D", "E", "G", "H", "I", "J", "K", "Bk", "Bl", "DI"};
-    GameTool::SaveUserData(store, record);
+    test::RenderPackage rendered(root.Path(), record, {"art", "config", "i18n"}, false);
+    const fs::path& package = rendered.package();
+    bk::Backend* backend = rendered.backend();
+    ASSERT_NE(backend, nullptr);
+    SaveStore& store = rendered.store();
     UiArt art(&backend->textures());
     Settings settings;
     settings.Set("device.reachability", "local");
