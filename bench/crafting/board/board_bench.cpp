@@ -17,13 +17,6 @@ using namespace el::bench;
 
 namespace {
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double Max(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
 double P99(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -94,15 +87,10 @@ double MergeFrame(Harness& h, const Pair& pair, bool& resultShown) {
 int main(int argc, char** argv) {
     HarnessOptions options;
     options.packageDir = EL_PACKAGE_DIR;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
+    const bool quick = ReadBenchFlags(argc, argv, options);
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--draw") == 0)
             options.draw = true;
-        else if (std::strcmp(argv[i], "--short") == 0)
-            quick = true;
-        else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
-            options.packageDir = argv[++i];
-    }
     Log::SetConsoleEnabled(false);
     Harness h(options);
     double loadSeconds = 0;

@@ -3,8 +3,10 @@
 // loader, GameManager, remote configuration and sound, then "Main" as the game builds it. With a
 // backend the frames are drawn in the game's art (headless or in a real window); without, only the
 // game's logic runs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -33,6 +35,14 @@ inline double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+inline double Max(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 // Clears the frame before the canvases draw and shows it after.
 class FrameSystem : public EngineSystem {
 public:
@@ -54,6 +64,19 @@ struct HarnessOptions {
     int height = 1920;
     Localization* localization = nullptr;  // the UI-text library "Main" follows
 };
+
+// The benches' common flags: "--short" (returned) and "--package-dir DIR" (over the caller's
+// default). Other flags are left to the bench.
+inline bool ReadBenchFlags(int argc, char** argv, HarnessOptions& options) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0)
+            quick = true;
+        else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
+            options.packageDir = argv[++i];
+    }
+    return quick;
+}
 
 class Harness {
 public:
