@@ -17,14 +17,6 @@ using namespace el::bench;
 
 namespace {
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double Max(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
 template <class F>
 double Measure(F&& f) {
     auto start = Clock::now();
@@ -75,13 +67,7 @@ std::string Deepest(const IndexTable& index, int& depthOut) {
 int main(int argc, char** argv) {
     HarnessOptions options;
     options.packageDir = EL_PACKAGE_DIR;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0)
-            quick = true;
-        else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
-            options.packageDir = argv[++i];
-    }
+    const bool quick = ReadBenchFlags(argc, argv, options);
     const int samples = quick ? 5 : 20;
     Log::SetConsoleEnabled(false);
     Harness h(options);
