@@ -16,28 +16,10 @@
 using namespace el;
 using namespace el::bench;
 
-namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double Max(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     HarnessOptions options;
     options.packageDir = EL_PACKAGE_DIR;
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--short") == 0)
-            quick = true;
-        else if (std::strcmp(argv[i], "--package-dir") == 0 && i + 1 < argc)
-            options.packageDir = argv[++i];
-    }
+    const bool quick = ReadBenchFlags(argc, argv, options);
     Log::SetConsoleEnabled(false);
     Localization texts(options.packageDir / "i18n");
     options.localization = &texts;
