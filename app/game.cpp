@@ -23,13 +23,12 @@
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/device_services.h"
 #include "platform/sdk/local_notifications.h"
-#include "platform/sdk/network_reachability.h"
-#include "platform/sdk/store_review.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/remote_config_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
+#include "platform/sdk/store_review.h"
 #include "platform/store/folders.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/save_store.h"
@@ -130,8 +129,6 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
                           &adNetworks.Get("mobile_ads").Use<MobileAdsService>(),
                           &adNetworks.Get("big_native").Use<BigNativeAdsService>(),
                           &adNetworks.Get("audio_ads").Use<AudioAdsService>(),
-                          &attribution,
-                          &analytics,
                           &consent,
                           &reachability,
                           &art,

@@ -102,8 +102,8 @@ protected:
     }
 
     AdFormatServices Services() {
-        AdFormatServices s{&mediation(), &mobile(), &bigNative(),   &audio(), &attribution_,
-                           &analytics_,  consent_,  &reachability_, nullptr,  nullptr};
+        AdFormatServices s{&mediation(), &mobile(),      &bigNative(), &audio(),
+                           consent_,     &reachability_, nullptr,      nullptr};
         s.bannerUnit = "unit-banner";
         s.mrecUnit = "unit-mrec";
         s.collapsibleUnit = "unit-collapsible";

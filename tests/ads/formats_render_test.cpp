@@ -14,6 +14,7 @@
 #include "ads/big_native_overlay.h"
 #include "app/app_host.h"
 #include "app/app_scenes.h"
+#include "home/language/language_popup.h"
 #include "home/library_popup.h"
 #include "home/recipe_path_popup.h"
 #include "platform/backend/backend.h"
@@ -26,7 +27,6 @@
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/store/save_store.h"
-#include "home/language/language_popup.h"
 #include "platform/ui/backend_bridge.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
@@ -79,8 +79,6 @@ TEST(AdFormatsRender, EachFormatOnMain) {
                               &networks.Get("mobile_ads").Use<MobileAdsService>(),
                               &networks.Get("big_native").Use<BigNativeAdsService>(),
                               &networks.Get("audio_ads").Use<AudioAdsService>(),
-                              nullptr,
-                              nullptr,
                               nullptr,
                               &reachability,
                               &art,
