@@ -1,15 +1,12 @@
 #pragma once
 // What the banner, MREC, native and audio ads are built from: the stand-in networks, the
-// attribution and analytics services they report to, the reachability behind the `connection`
-// parameter, and the unit ids and keys of the build (settings, never in code). Null services mean
+// reachability, and the unit ids and keys of the build (settings, never in code). Null services mean
 // the run has none of that network; the formats then stay empty.
 #include <string>
 #include <vector>
 
 namespace el {
 
-class AnalyticsService;
-class AttributionService;
 class AudioAdsService;
 class BigNativeAdsService;
 class ConsentService;
@@ -25,8 +22,6 @@ struct AdFormatServices {
     MobileAdsService* mobileAds = nullptr;
     BigNativeAdsService* bigNative = nullptr;
     AudioAdsService* audio = nullptr;
-    AttributionService* attribution = nullptr;
-    AnalyticsService* analytics = nullptr;  // "ad_impression" goes to it directly
     ConsentService* consent = nullptr;
     NetworkReachability* reachability = nullptr;
     UiArt* art = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdk/ads/mobile_ads.h"
+#include "services/analytics/adjust_manager.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/state/game_manager.h"
 
@@ -69,7 +70,7 @@ void AdmobManager::ListenToAdEvents() {
     ads->OnBannerLoadFailed.Add(owner, [this](std::string error) {
         Log::Error("Banner view failed to load an ad with error : " + error);
         IsCollapseBannerAvailable = false;
-        FormatEvents::BannerCollapRequestFailed(services_);
+        FormatEvents::BannerCollapRequestFailed();
     });
     ads->OnBannerPaid.Add(owner,
                           [this](std::int64_t micros, std::string currency) { OnPaid(micros, currency); });
@@ -93,7 +94,7 @@ void AdmobManager::LoadBanner() {
         CreateBannerView();
     Log::Info("Loading banner ad.");
     ads->LoadBannerView({{"collapsible", "bottom"}});
-    FormatEvents::BannerCollapRequest(services_);
+    FormatEvents::BannerCollapRequest();
     ShowBanner();
 }
 
@@ -105,9 +106,9 @@ void AdmobManager::ShowBanner() {
     ads->ShowBannerView();
     isCollapseShowing = true;
     if (IsCollapseBannerAvailable)
-        FormatEvents::BannerCollapShowReady(services_);
+        FormatEvents::BannerCollapShowReady();
     else
-        FormatEvents::BannerCollapShowNotReady(services_);
+        FormatEvents::BannerCollapShowNotReady();
 }
 
 void AdmobManager::HideBanner() {
@@ -133,37 +134,37 @@ void AdmobManager::OnPaid(std::int64_t micros, const std::string& currency) {
     float revenue = static_cast<float>(micros) / 1000000.0f;
     // The currency the network reported, not a fixed one.
     FormatEvents::AttributionRevenue(
-        services_, {"admob_sdk", revenue, currency, "Admob", services_.collapsibleUnit, ""});
+        {AdjustManager::kAdmobSource, revenue, currency, "Admob", services_.collapsibleUnit, ""});
     FormatEvents::BannerCollapPaid(false);
 }
 
 void AdmobManager::OnClicked() {
-    FormatEvents::BannerCollapClick(services_, false, false);
+    FormatEvents::BannerCollapClick(false, false);
     if (disableAOAWhenBackGame)
         disableAOAWhenBackGame();
-    FormatEvents::CollabBannerClicked(services_, isCollabExtend);
+    FormatEvents::CollabBannerClicked(isCollabExtend);
 }
 
 void AdmobManager::OnFullContentOpened() {
-    FormatEvents::BannerCollapFullContentOpen(services_);
+    FormatEvents::BannerCollapFullContentOpen();
     ++openCount;
     Log::Info("Collab Banner Full Open " + std::to_string(openCount));
     if (isExtendable) {
         isCollabExtend = true;
         isExtendable = false;
-        FormatEvents::CollabBannerShowNew(services_, true);
+        FormatEvents::CollabBannerShowNew(true);
     }
     lastCollabExtend = static_cast<float>(time().time);
 }
 
 void AdmobManager::OnFullContentClosed() {
-    FormatEvents::BannerCollapFullContentClose(services_);
+    FormatEvents::BannerCollapFullContentClose();
     ++closeCount;
     Log::Info("Collab Banner Full Close " + std::to_string(closeCount));
     if (isExtendable) {
         isExtendable = false;
         if (std::abs(static_cast<float>(time().time) - lastCollabExtend) < kShowNewWindow)
-            FormatEvents::CollabBannerShowNew(services_, false);
+            FormatEvents::CollabBannerShowNew(false);
     }
     if (c_extendOff)
         StopCoroutine(c_extendOff);

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/kit/ui_tweens.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/sound/sound_fx_manager.h"
@@ -209,14 +210,9 @@ bool AdsBreakBase::CanShowPopup() const {
            ads->IsInterLoaded() && ads->CanShowAdFullScreen();
 }
 
-void AdsBreakBase::Send(const std::string& event, int index) {
-    FirebaseManager* analytics = FirebaseManager::Instance();
-    if (analytics == nullptr)
-        return;
-    if (index >= 0)
-        analytics->SendNormalEvent(event, {{"index", index}});
-    else
-        analytics->SendNormalEvent(event);
+void AdsBreakBase::Track(const std::function<void(EventTracking&)>& report) {
+    if (EventTracking* tracking = EventTracking::Instance())
+        report(*tracking);
 }
 
 void AdsBreakBase::ScheduleEndProgress() {
@@ -278,7 +274,7 @@ void PopupAdsBreak::OpenPopup() {
         b->gameObject().SetActive(false);
     if (GameObject* fx = _confenttiFX.get())
         fx->SetActive(false);
-    Send("adbreak_show_new");
+    Track([](EventTracking& t) { t.OnAdsBreakShow(); });
 }
 
 void PopupAdsBreak::Spin() {
@@ -433,7 +429,7 @@ void PopupAdsBreak::Skip() {
         ads->ShowInterstitial(nullptr, "ads_break", true);
     ClaimNormalReward();
     ClosePopup();
-    Send("adbreak_skip");
+    Track([](EventTracking& t) { t.OnAdsBreakSkip(); });
 }
 
 void PopupAdsBreak::GetBigger() {
@@ -453,7 +449,7 @@ void PopupAdsBreak::GetBigger() {
             popup->ClaimDoubleReward();
             popup->_isScrollDone = true;
             popup->ClosePopup();
-            Send("adbreak_btn_get_more_ads");
+            Track([](EventTracking& t) { t.OnAdsBreakGetBigger(); });
         },
         nullptr, "MoreRewardAdsBreak");
 }
@@ -488,7 +484,7 @@ void PopupAdsBreak_old::Call() {
         return;
     isInProgress = true;
     OpenPopup();
-    Send("ads_break_start_loading");
+    Track([](EventTracking& t) { t.OnAdsBreakStartLoading(); });
 }
 
 void PopupAdsBreak_old::OpenPopup() {
@@ -542,7 +538,7 @@ void PopupAdsBreak_old::OnClaim() {
         game->AddCoin(rewardMoney);
     playTimeCounter = 0;
     _claimCount += 1;
-    Send("btn_claim_ads_break", _claimCount);
+    Track([this](EventTracking& t) { t.OnClaimTeaBreak(_claimCount); });
 }
 
 // --- manager -------------------------------------------------------------------------------------

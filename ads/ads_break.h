@@ -27,6 +27,8 @@
 
 namespace el {
 
+class EventTracking;
+
 class GameController;
 
 struct AdsBreakRewardData {
@@ -103,7 +105,7 @@ protected:
     void Update() override;
     void OnDestroy() override;
     // Analytics through the app's one sink.
-    static void Send(const std::string& event, int index = -1);
+    static void Track(const std::function<void(EventTracking&)>& report);
     static bool IsHomeScreen();
     void ScheduleEndProgress();
 

@@ -9,10 +9,10 @@
 #include "platform/core/log.h"
 #include "platform/sdk/ads/ad_network.h"
 #include "platform/sdk/ads/full_screen_ads.h"
-#include "platform/sdk/analytics_service.h"
-#include "platform/sdk/attribution_service.h"
 #include "platform/sdk/settings.h"
 #include "platform/store/save_store.h"
+#include "services/analytics/adjust_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/state/game_manager.h"
 
@@ -54,9 +54,6 @@ AdUnits AdUnits::From(const Settings& settings) {
     units.appOpen = settings.GetString("ads.app_open_unit_id");
     units.banner = settings.GetString("ads.banner_unit_id");
     units.mrec = settings.GetString("ads.mrec_unit_id");
-    units.attributionToken = settings.GetString("attribution.app_token");
-    units.interDisplayedToken = settings.GetString("attribution.inter_displayed_token");
-    units.rewardedDisplayedToken = settings.GetString("attribution.rewarded_displayed_token");
     return units;
 }
 
@@ -78,8 +75,8 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::InitializeAdjust() {
-    if (setup_.attribution != nullptr && !setup_.units.attributionToken.empty())
-        setup_.attribution->Start(setup_.units.attributionToken, AttributionEnvironment::Production);
+    // The run's one attribution start.
+    AdjustManager::InitializeAdjust();
 }
 
 void AdsManager::Start() {
@@ -217,50 +214,17 @@ bool AdsManager::IsAdsBreakInProgress() {
 
 // --- reports ----------------------------------------------------------------------------------
 
-void AdsManager::LogAdsEvent(const std::string& eventName, const std::string& placement) {
+void AdsManager::LogAdsEvent(EventId event, const std::string& placement) {
     // Straight to the analytics service, also before it reports ready.
-    if (setup_.analytics == nullptr)
-        return;
-    try {
-        if (placement.empty())
-            setup_.analytics->LogEvent(eventName, {{"placement", placement}});
-        else
-            setup_.analytics->LogEvent(eventName, {{"placement", placement}, {"error", ""}});
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Ad event could not be sent: ") + e.what());
-    }
-}
-
-void AdsManager::TrackAttribution(const std::string& token) {
-    if (setup_.attribution != nullptr)
-        setup_.attribution->TrackEvent(token);
+    AnalyticsManager::LogAdsEvent(event, placement, "");
 }
 
 void AdsManager::OnAdRevenuePaidEvent(const AdImpression& impression) {
-    if (setup_.analytics != nullptr) {
-        // A throwing sink must not end the app from inside the network's callback.
-        try {
-            setup_.analytics->LogEvent("ad_impression", {{"ad_platform", "AppLovin"},
-                                                         {"ad_source", impression.network},
-                                                         {"ad_unit_name", impression.unitId},
-                                                         {"ad_format", impression.formatName},
-                                                         {"placement", impression.placement},
-                                                         {"value", impression.revenue},
-                                                         {"currency", impression.currency}});
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Ad impression could not be sent: ") + e.what());
-        }
-    }
-    if (setup_.attribution != nullptr) {
-        AdRevenueRecord record;
-        record.source = "applovin_max_sdk";
-        record.revenue = impression.revenue;
-        record.currency = impression.currency;
-        record.network = impression.network;
-        record.unit = impression.unitId;
-        record.placement = impression.placement;
-        setup_.attribution->TrackAdRevenue(record);
-    }
+    AnalyticsManager::LogAdImpression({"AppLovin", impression.network, impression.unitId,
+                                       impression.formatName, impression.placement, impression.revenue,
+                                       impression.currency});
+    AdjustManager::TrackAdRevenue(AdjustManager::kMaxSource, impression.revenue, impression.currency,
+                                  impression.network, impression.unitId, impression.placement);
 }
 
 // --- interstitial -----------------------------------------------------------------------------
@@ -276,11 +240,11 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
         return;
     }
     _intersPlacement = placement;
-    TrackAttribution("aj_inters_show");
-    LogAdsEvent("inters_call_show", _intersPlacement);
+    AdjustManager::OnInterShow();
+    LogAdsEvent(EventId::IntersCallShow, _intersPlacement);
     _isCanShowAOAWhenBackToGame = false;
     if (ignoreCapping || IsEnoughCapping()) {
-        LogAdsEvent("inters_passed_capping_time", _intersPlacement);
+        LogAdsEvent(EventId::IntersPassedCappingTime, _intersPlacement);
         AdNetwork* network = setup_.network;
         if (network && network->IsReady(AdFormat::Interstitial, setup_.units.interstitial)) {
             _lastTimeShowNormalAd = _timer;
@@ -288,7 +252,7 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
             if (AdsNotify* notify = AdsNotify::Instance())
                 notify->LoadingAds();
             HideBannerForFullScreen();
-            LogAdsEvent("inters_available", _intersPlacement);
+            LogAdsEvent(EventId::IntersAvailable, _intersPlacement);
             Log::Info("ad ready, show ad");
             _callBackInters = std::move(actionDone);
             FullScreenCallbacks callbacks;
@@ -297,8 +261,8 @@ void AdsManager::ShowInterstitial(std::function<void()> actionDone, std::string 
                 if (AdsManager* m = self.get()) {
                     if (AdsNotify* notify = AdsNotify::Instance())
                         notify->LoadingDone();
-                    m->TrackAttribution(m->setup_.units.interDisplayedToken);
-                    m->LogAdsEvent("inters_displayed", m->_intersPlacement);
+                    AdjustManager::OnInterDisplayed();
+                    m->LogAdsEvent(EventId::IntersDisplayed, m->_intersPlacement);
                 }
             };
             callbacks.hidden = [self] {
@@ -380,8 +344,8 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
     if (!CanShowAdFullScreen())
         return;
     _isCanShowAOAWhenBackToGame = false;
-    TrackAttribution("aj_rewarded_show");
-    LogAdsEvent("rewarded_call_show", _rewardPlacement);
+    AdjustManager::OnRewardShow();
+    LogAdsEvent(EventId::RewardedCallShow, _rewardPlacement);
     AdNetwork* network = setup_.network;
     if (network && network->IsReady(AdFormat::Rewarded, setup_.units.rewarded)) {
         _lastTimeShowNormalAd = _timer;
@@ -390,15 +354,15 @@ void AdsManager::ShowRewarded(std::function<void()> callBack, std::string placem
         if (AdsNotify* notify = AdsNotify::Instance())
             notify->LoadingAds();
         HideBannerForFullScreen();
-        LogAdsEvent("rewarded_available", _rewardPlacement);
+        LogAdsEvent(EventId::RewardedAvailable, _rewardPlacement);
         _callBackReward = std::move(callBack);
         rewardGranted_ = false;
         FullScreenCallbacks callbacks;
         auto self = SelfRef<AdsManager>();
         callbacks.displayed = [self] {
             if (AdsManager* m = self.get()) {
-                m->LogAdsEvent("rewarded_ad_displayed", m->_rewardPlacement);
-                m->TrackAttribution(m->setup_.units.rewardedDisplayedToken);
+                m->LogAdsEvent(EventId::RewardedAdDisplayed, m->_rewardPlacement);
+                AdjustManager::OnRewardDisplayed();
                 if (AdsNotify* notify = AdsNotify::Instance())
                     notify->LoadingDone();
             }
@@ -440,7 +404,7 @@ void AdsManager::OnRewardReceived() {
         callback();
     }
     _isCanShowAOAWhenBackToGame = true;
-    LogAdsEvent("rewarded_ad_completed", _rewardPlacement);
+    LogAdsEvent(EventId::RewardedAdCompleted, _rewardPlacement);
     if (AdsNotify* notify = AdsNotify::Instance())
         notify->LoadingDone();
     OnNormalAdsShowDone();

@@ -24,18 +24,17 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/ref.h"
+#include "services/analytics/event_catalogue.h"
 #include "shell/interfaces/ad_service.h"
 
 namespace el {
 
 class AdNetwork;
-class AnalyticsService;
-class AttributionService;
 class FullScreenAds;
 class Settings;
 struct AdImpression;
 
-// The build's ad settings: the mediation key, the unit ids and the attribution tokens.
+// The build's ad settings: the mediation key, the unit ids.
 struct AdUnits {
     std::string sdkKey;
     std::string interstitial;
@@ -43,9 +42,6 @@ struct AdUnits {
     std::string appOpen;
     std::string banner;
     std::string mrec;
-    std::string attributionToken;
-    std::string interDisplayedToken;
-    std::string rewardedDisplayedToken;
 
     static AdUnits From(const Settings& settings);
 };
@@ -57,8 +53,6 @@ public:
 
     struct Setup {
         AdNetwork* network = nullptr;  // the mediation network
-        AnalyticsService* analytics = nullptr;
-        AttributionService* attribution = nullptr;
         AdUnits units;
         int typeAds = Inters | Rewarded | Banner;
         std::function<bool()> online;  // device reachability; absent: online
@@ -184,8 +178,7 @@ private:
     void OnSdkInitialized();
     double RealNow() const;
     std::chrono::system_clock::time_point UtcNow() const;
-    void LogAdsEvent(const std::string& eventName, const std::string& placement);
-    void TrackAttribution(const std::string& token);
+    void LogAdsEvent(EventId event, const std::string& placement);
     void OnAdRevenuePaidEvent(const AdImpression& impression);
 
     // Interstitial and rewarded answers.

@@ -173,16 +173,12 @@ void AudioAdsManager::SubscribePlacement(const std::string& placementId) {
     h.push_back(cb->OnRewardedPopupClosed.Subscribe(
         [](std::string reason) { Log("AdOnRewardedPopupClosed callback with reason: " + reason); }));
     h.push_back(cb->OnImpression.Subscribe([](AudioImpression data) {
-#ifdef NDEBUG
-        // Session, country and transaction ids stay out of release logs.
-        Log("AdOnImpression callback ->\n PlacementType: " + data.placementType +
-            "\n PayableAmount: " + std::to_string(data.payableAmount));
-#else
-        Log("AdOnImpression callback ->\n SessionID: " + data.sessionId +
+        // Session, country and transaction ids are hidden in the player's build.
+        Log("AdOnImpression callback ->\n SessionID: " + el::Log::Personal(data.sessionId) +
             "\n PlacementType: " + data.placementType + "\n PlacementID: " + data.placementId +
-            "\n Country: " + data.country + "\n PayableAmount: " + std::to_string(data.payableAmount) +
-            "\n TransactionID: " + data.transactionId + "\n CustomTag: " + data.customTag);
-#endif
+            "\n Country: " + el::Log::Personal(data.country) +
+            "\n PayableAmount: " + std::to_string(data.payableAmount) +
+            "\n TransactionID: " + el::Log::Personal(data.transactionId) + "\n CustomTag: " + data.customTag);
     }));
 }
 

@@ -80,7 +80,7 @@ void BannerAds::ShowBanner() {
     if (AdmobManager* admob = AdmobManager::Instance())
         admob->LoadBanner();
     HideMediationBanner();
-    FormatEvents::BannerCollapStartShow(services_);
+    FormatEvents::BannerCollapStartShow();
     Invoke("ShowMaxBannerAndRefresh", kDecisionDelay, [this] { ShowMaxBannerAndRefresh(); });
 }
 
@@ -91,7 +91,7 @@ void BannerAds::ShowMaxBannerAndRefresh() {
         ShowMediationBanner();
         normal = true;
     }
-    FormatEvents::BannerCollapShow(services_, normal);
+    FormatEvents::BannerCollapShow(normal);
     Invoke("RefreshBanner", Capping(), [this] { RefreshBanner(); });
 }
 
@@ -225,7 +225,7 @@ void BannerAds::HideMediationBanner() {
 void BannerAds::OnBannerAdClickedEvent() {
     if (disableAOAWhenBackGame)
         disableAOAWhenBackGame();
-    FormatEvents::BannerCollapClick(services_, true, true);
+    FormatEvents::BannerCollapClick(true, true);
     FormatEvents::MaxBannerClicked();
 }
 

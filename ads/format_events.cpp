@@ -1,31 +1,17 @@
 #include "ads/format_events.h"
 
-#include <exception>
-#include <vector>
-
-#include "ads/ad_formats.h"
-#include "platform/core/log.h"
-#include "platform/sdk/analytics_service.h"
-#include "platform/sdk/attribution_service.h"
+#include "services/analytics/adjust_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/popups/popup_manager.h"
-#include "shell/startup/firebase_manager.h"
 
 namespace el::FormatEvents {
 namespace {
 
-using Params = std::vector<AnalyticsParameter>;
-
-void Send(const std::string& name, Params params = {}) {
-    if (FirebaseManager* firebase = FirebaseManager::Instance())
-        firebase->SendNormalEvent(name, std::move(params));
-}
-
-AnalyticsParameter Connection(const AdFormatServices& s) {
-    return {"connection", s.Online() ? "online" : "offline"};
-}
-
-AnalyticsParameter Type(bool normal) {
-    return {"type", normal ? "Normal" : "Collap"};
+template <typename F>
+void Track(F&& call) {
+    if (EventTracking* tracking = EventTracking::Instance())
+        call(*tracking);
 }
 
 }  // namespace
@@ -37,112 +23,89 @@ std::string Location() {
     return manager->currentPopup.value_or(manager->currentScene);
 }
 
-void BannerCollapStartShow(const AdFormatServices& s) {
-    Send("banner_collap_start_show", {Connection(s)});
+void BannerCollapStartShow() {
+    Track([](EventTracking& t) { t.OnBannerCollapStartShow(); });
 }
 
-void BannerCollapShow(const AdFormatServices& s, bool isNormalType) {
-    Send("banner_collap_show", {Connection(s), Type(isNormalType)});
+void BannerCollapShow(bool isNormalType) {
+    Track([&](EventTracking& t) { t.OnBannerCollapShow(isNormalType); });
 }
 
-void BannerCollapClick(const AdFormatServices& s, bool isNormal, bool isNormalType) {
-    Send("banner_collap_click",
-         {Connection(s), {"mode", isNormal ? "normal" : "explore"}, Type(isNormalType)});
+void BannerCollapClick(bool isNormal, bool isNormalType) {
+    Track([&](EventTracking& t) { t.OnBannerCollapClick(isNormal, isNormalType); });
 }
 
 void MaxBannerClicked() {
-    std::string location = Location();
-    Log::Info("Normal Banner Clicked " + location);
-    Send("banner_max_clicked", {{"location", location}});
+    Track([](EventTracking& t) { t.OnMaxBannerClicked(); });
 }
 
-void BannerCollapRequest(const AdFormatServices& s) {
-    Send("banner_collap_request", {Connection(s)});
+void BannerCollapRequest() {
+    Track([](EventTracking& t) { t.OnBannerCollapRequest(); });
 }
 
-void BannerCollapShowReady(const AdFormatServices& s) {
-    Send("banner_collap_show_ready", {Connection(s)});
+void BannerCollapShowReady() {
+    Track([](EventTracking& t) { t.OnBannerCollapShowReady(); });
 }
 
-void BannerCollapShowNotReady(const AdFormatServices& s) {
-    Send("banner_collap_show_notready", {Connection(s)});
+void BannerCollapShowNotReady() {
+    Track([](EventTracking& t) { t.OnBannerCollapShowNotReady(); });
 }
 
 void BannerCollapRequestSuccess() {
-    Send("banner_collap_request_success");
+    Track([](EventTracking& t) { t.OnBannerCollapRequestSuccess(); });
 }
 
-void BannerCollapRequestFailed(const AdFormatServices& s) {
-    Send("banner_collap_request_failed", {Connection(s)});
+void BannerCollapRequestFailed() {
+    Track([](EventTracking& t) { t.OnBannerCollapRequestFailed(); });
 }
 
 void BannerCollapPaid(bool isNormal) {
-    Send("banner_collap_paid", {Type(isNormal)});
+    Track([&](EventTracking& t) { t.OnBannerCollapPaid(isNormal); });
 }
 
 void BannerCollapImpressionRecorded(bool isNormal) {
-    Send("banner_collap_impression_recorded", {Type(isNormal)});
+    Track([&](EventTracking& t) { t.OnBannerCollapImpressionRecorded(isNormal); });
 }
 
-void BannerCollapFullContentOpen(const AdFormatServices& s) {
-    Send("banner_collap_full_content_opened", {Connection(s)});
+void BannerCollapFullContentOpen() {
+    Track([](EventTracking& t) { t.OnBannerCollapFullContentOpen(); });
 }
 
-void BannerCollapFullContentClose(const AdFormatServices& s) {
-    Send("banner_collap_full_content_closed", {Connection(s)});
+void BannerCollapFullContentClose() {
+    Track([](EventTracking& t) { t.OnBannerCollapFullContentClose(); });
 }
 
-void CollabBannerClicked(const AdFormatServices& s, bool expanded) {
-    std::string location = Location();
-    Log::Info(std::string(expanded ? "Collab Extend Clicked " : "Collab Normal Clicked ") + location);
-    Send("banner_collap_click_new", {Connection(s), Type(!expanded), {"location", location}});
-    PopupManager* manager = PopupManager::Instance();
-    if (manager == nullptr)
-        return;
-    std::string last = manager->lastOpenPopup.value_or("");
-    if (last == manager->currentScene)
-        return;
-    Send("banner_collap_click_after_popup", {Connection(s), Type(!expanded), {"location", last}});
+void CollabBannerClicked(bool expanded) {
+    // Each sends the after-popup event itself.
+    Track([&](EventTracking& t) {
+        if (expanded)
+            t.OnCollabBannerExpendClicked();
+        else
+            t.OnCollabBannerNormalClicked();
+    });
 }
 
-void CollabBannerShowNew(const AdFormatServices& s, bool isCollab) {
-    std::string location = Location();
-    Log::Info(std::string("Admob Show ") + (isCollab ? "Collap" : "Normal") + " location: " + location);
-    Send("banner_collap_show_New", {Connection(s), Type(!isCollab), {"location", location}});
+void CollabBannerShowNew(bool isCollab) {
+    Track([&](EventTracking& t) { t.OnCollabBannerShowNew(isCollab); });
 }
 
 void AudioAdsCallShow() {
-    Send("audio_ad_call_show");
+    Track([](EventTracking& t) { t.OnAudioAdsCallShow(); });
 }
 
 void AudioAdsShowed() {
-    Send("audio_ad_showed");
+    Track([](EventTracking& t) { t.OnAudioAdsShowed(); });
 }
 
-void AttributionRevenue(const AdFormatServices& s, const Revenue& revenue) {
-    if (s.attribution == nullptr)
-        return;
-    s.attribution->TrackAdRevenue({revenue.source, revenue.revenue, revenue.currency, revenue.network,
-                                   revenue.unit, revenue.placement});
+void AttributionRevenue(const Revenue& revenue) {
+    AdjustManager::TrackAdRevenue(revenue.source, revenue.revenue, revenue.currency, revenue.network,
+                                  revenue.unit, revenue.placement);
 }
 
-void AdImpression(const AdFormatServices& s, const std::string& platform, const std::string& source,
-                  const std::string& unitName, const std::string& format, const std::string& placement,
-                  double value, const std::string& currency) {
-    if (s.analytics == nullptr)
-        return;
-    // A throwing service must not end the paid callback that called us.
-    try {
-        s.analytics->LogEvent("ad_impression", {{"ad_platform", platform},
-                                                {"ad_source", source},
-                                                {"ad_unit_name", unitName},
-                                                {"ad_format", format},
-                                                {"placement", placement},
-                                                {"value", value},
-                                                {"currency", currency}});
-    } catch (const std::exception& e) {
-        Log::Error(std::string("ad_impression not sent: ") + e.what());
-    }
+void AdImpression(const std::string& platform, const std::string& source, const std::string& unitName,
+                  const std::string& format, const std::string& placement, double value,
+                  const std::string& currency) {
+    AnalyticsManager::LogAdImpression({platform, source, unitName, format, placement, value, currency});
 }
 
 }  // namespace el::FormatEvents

@@ -1,35 +1,32 @@
 #pragma once
 // The analytics events and revenue reports of the banner, native and audio ads: one call site per
-// event. Events go through FirebaseManager (dropped before the service is ready); "ad_impression"
-// goes straight to the analytics service, and revenue records to the attribution service. Each is
-// skipped when its service is missing.
+// event, each handing over to the analytics catalogue's operations (EventTracking for the events,
+// AnalyticsManager for "ad_impression", AdjustManager for revenue records).
 #include <string>
 
 namespace el {
-
-struct AdFormatServices;
 
 namespace FormatEvents {
 
 // The current popup, or the screen with none open.
 std::string Location();
 
-void BannerCollapStartShow(const AdFormatServices& s);
-void BannerCollapShow(const AdFormatServices& s, bool isNormalType);
-void BannerCollapClick(const AdFormatServices& s, bool isNormal, bool isNormalType);
+void BannerCollapStartShow();
+void BannerCollapShow(bool isNormalType);
+void BannerCollapClick(bool isNormal, bool isNormalType);
 void MaxBannerClicked();
-void BannerCollapRequest(const AdFormatServices& s);
-void BannerCollapShowReady(const AdFormatServices& s);
-void BannerCollapShowNotReady(const AdFormatServices& s);
+void BannerCollapRequest();
+void BannerCollapShowReady();
+void BannerCollapShowNotReady();
 void BannerCollapRequestSuccess();
-void BannerCollapRequestFailed(const AdFormatServices& s);
+void BannerCollapRequestFailed();
 void BannerCollapPaid(bool isNormal);
 void BannerCollapImpressionRecorded(bool isNormal);
-void BannerCollapFullContentOpen(const AdFormatServices& s);
-void BannerCollapFullContentClose(const AdFormatServices& s);
+void BannerCollapFullContentOpen();
+void BannerCollapFullContentClose();
 // "banner_collap_click_new", then "banner_collap_click_after_popup" unless the last popup is the screen.
-void CollabBannerClicked(const AdFormatServices& s, bool expanded);
-void CollabBannerShowNew(const AdFormatServices& s, bool isCollab);
+void CollabBannerClicked(bool expanded);
+void CollabBannerShowNew(bool isCollab);
 void AudioAdsCallShow();
 void AudioAdsShowed();
 
@@ -41,11 +38,11 @@ struct Revenue {
     std::string unit;
     std::string placement;
 };
-void AttributionRevenue(const AdFormatServices& s, const Revenue& revenue);
+void AttributionRevenue(const Revenue& revenue);
 // "ad_impression" with its seven parameters in order.
-void AdImpression(const AdFormatServices& s, const std::string& platform, const std::string& source,
-                  const std::string& unitName, const std::string& format, const std::string& placement,
-                  double value, const std::string& currency);
+void AdImpression(const std::string& platform, const std::string& source, const std::string& unitName,
+                  const std::string& format, const std::string& placement, double value,
+                  const std::string& currency);
 
 }  // namespace FormatEvents
 }  // namespace el

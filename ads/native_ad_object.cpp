@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "services/analytics/adjust_manager.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
 #include "shell/remote/remote_config_control.h"
@@ -187,9 +188,9 @@ void NativeAdObject::OnPaid(std::int64_t micros, const std::string& currency) {
     Log::Info("Native Record paid " + std::to_string(value) + " " + currency);
     if (!_isRequesting)
         Refresh();
-    FormatEvents::AttributionRevenue(
-        services_, {"admob_sdk", static_cast<double>(value), currency, "Admob", services_.nativeUnit, ""});
-    FormatEvents::AdImpression(services_, "Admob", "Admob", services_.nativeReportUnit, "Native", "",
+    FormatEvents::AttributionRevenue({AdjustManager::kAdmobSource, static_cast<double>(value), currency,
+                                      "Admob", services_.nativeUnit, ""});
+    FormatEvents::AdImpression("Admob", "Admob", services_.nativeReportUnit, "Native", "",
                                static_cast<double>(value), currency);
 }
 

@@ -129,8 +129,6 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
                           &adNetworks.Get("mobile_ads").Use<MobileAdsService>(),
                           &adNetworks.Get("big_native").Use<BigNativeAdsService>(),
                           &adNetworks.Get("audio_ads").Use<AudioAdsService>(),
-                          &attribution,
-                          &analytics,
                           &consent,
                           &reachability,
                           &art,

@@ -119,8 +119,6 @@ void AddServices(Scene& scene, AppServices& services) {
     // objects that carry it must survive scene loads themselves.
     AdsManager::Setup adSetup;
     adSetup.network = services.adNetworks ? &services.adNetworks->Get("mediation") : nullptr;
-    adSetup.analytics = services.analytics;
-    adSetup.attribution = services.attribution;
     adSetup.units = AdUnits::From(services.settings);
     adSetup.typeAds |= AdsManager::Mrec;
     auto reachability = std::make_shared<NetworkReachability>(services.settings);

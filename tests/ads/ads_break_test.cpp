@@ -3,8 +3,12 @@
 // always ends.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ads/ads_break.h"
+#include "shell/startup/firebase_manager.h"
 #include "tests/ads/ads_fixture.h"
+#include "tests/services/analytics/analytics_fixture.h"
 
 namespace el {
 namespace {
@@ -333,6 +337,68 @@ TEST_F(AdsBreakTest, TheFirstVersionPaysAHundredCoinsOncePerBreakAndCountsItsCla
         EXPECT_FALSE(version1_->isOpening);
         Run(1);  // EndProgress
         ASSERT_FALSE(manager_->IsInProgress());
+    }
+}
+
+TEST_F(AdsBreakTest, EachVersionReportsItsBreakEventsThroughTheCatalogue) {
+    using P = test::Params;
+    const P none{{"", ""}};  // the sink sends one empty parameter for an event without any
+    struct Case {
+        const char* name;
+        bool ver2;
+        std::function<void()> play;
+        std::vector<test::SentEvent> expected;
+    };
+    const Case cases[] = {
+        {"shown, doubled, then skipped",
+         true,
+         [this] {
+             version2_->draw = [](double) { return 7.5; };
+             Run(30.1 + 5.1);
+             Land();
+             version2_->GetBigger();
+             Run(0.1);
+             WatchAndClose();
+             Run(6);
+             Run(30.1 + 5.1);
+             Land();
+             version2_->Skip();
+             WatchAndClose();
+         },
+         {{"adbreak_show_new", none},
+          {"adbreak_btn_get_more_ads", none},
+          {"adbreak_show_new", none},
+          {"adbreak_skip", none}}},
+        {"first version, claimed twice",
+         false,
+         [this] {
+             for (int claim = 1; claim <= 2; ++claim) {
+                 Run(30.2 + 2.1);
+                 WatchAndClose();
+                 Run(5.5);
+             }
+         },
+         {{"ads_break_start_loading", none},
+          {"btn_claim_ads_break", P{{"index", "1"}}},
+          {"ads_break_start_loading", none},
+          {"btn_claim_ads_break", P{{"index", "2"}}}}},
+    };
+    const std::set<std::string> breakEvents = {"adbreak_show_new", "adbreak_skip", "adbreak_btn_get_more_ads",
+                                               "ads_break_start_loading", "btn_claim_ads_break"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Bool(EnumRemoteVarible::ads_break_ver2_on, c.ver2);
+        BootBreak();
+        auto& sink = Spawn<FirebaseManager>("FirebaseManager", nullptr, analytics_.get());
+        ASSERT_TRUE(StepUntil([&] { return sink.IsInitialized(); }, 600));
+        const std::size_t mark = Mark();
+        c.play();
+        std::vector<test::SentEvent> sent;
+        for (test::SentEvent& e : test::Sent(*analytics_, mark))
+            if (breakEvents.contains(e.name))
+                sent.push_back(std::move(e));
+        EXPECT_EQ(sent, c.expected);
     }
 }
 

@@ -20,6 +20,9 @@
 #include "platform/sdk/attribution_service.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/ui/ui_system.h"
+#include "services/analytics/adjust_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/state/game_manager.h"
@@ -65,6 +68,7 @@ public:
 
     void Teardown() {
         engine_.reset();
+        attributionLink_.reset();
         network_.reset();
         analytics_.reset();
         attribution_.reset();
@@ -81,17 +85,17 @@ public:
         game_ = &Spawn<GameManager>("GameManager", nullptr, store());
         Spawn<RemoteConfigControl>("RemoteConfig", nullptr, store(), table_, nullptr, nullptr);
         Spawn<PopupManager>("PopupManager", nullptr);
+        // The catalogue's operations the ads report through.
+        Spawn<EventTracking>("EventTracking", nullptr);
+        Spawn<AnalyticsManager>("AnalyticsManager", nullptr, analytics_.get(), store(), nullptr);
+        attributionLink_ = std::make_unique<AdjustManager::Installation>(
+            *attribution_, AdjustManager::Tokens{"abcdef123456", "intdis", "rewdis"});
         AdsManager::Setup setup;
         setup.network = network_.get();
-        setup.analytics = analytics_.get();
-        setup.attribution = attribution_.get();
         setup.units.sdkKey = "key";
         setup.units.interstitial = "unit-inter";
         setup.units.rewarded = "unit-rewarded";
         setup.units.appOpen = "unit-app-open";
-        setup.units.attributionToken = "abcdef123456";
-        setup.units.interDisplayedToken = "intdis";
-        setup.units.rewardedDisplayedToken = "rewdis";
         setup.online = [this] { return online_; };
         setup.utcNow = [this] { return utc_; };
         ads_ = &Spawn<AdsManager>("AdsManager", nullptr, std::move(setup));
@@ -137,6 +141,7 @@ public:
     std::unique_ptr<AdNetwork> network_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<AttributionService> attribution_;
+    std::unique_ptr<AdjustManager::Installation> attributionLink_;
     UiArt art_{nullptr};
     bool online_ = true;
     std::chrono::system_clock::time_point utc_ =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ads/ads_fixture.h"
+#include "tests/services/analytics/analytics_fixture.h"
 
 namespace el {
 namespace {
@@ -359,6 +360,63 @@ TEST_F(AdsManagerTest, RevenueReportsKeepTheirCurrencyInAnalyticsAndAttribution)
     EXPECT_DOUBLE_EQ(record.revenue, 0.0042);
     EXPECT_EQ(record.network, "TestBidder");
     EXPECT_EQ(record.unit, "unit-inter");
+}
+
+TEST_F(AdsManagerTest, TheFunnelAndAttributionOfEachShowArriveInOrderThroughTheCatalogue) {
+    Long(EnumRemoteVarible::inter_ad_capping_time, 0);
+    Boot();
+    EXPECT_EQ(attribution_->Calls().Count("Start"), 1u) << "one attribution start per run";
+    ASSERT_TRUE(attribution_->Started());
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::vector<test::SentEvent> funnel;  // without "ad_impression"
+        std::vector<std::string> tokens;
+    };
+    using P = test::Params;
+    const P breakPlace{{"placement", "ads_break"}, {"error", ""}};
+    const P hint{{"placement", "GameplayHint"}, {"error", ""}};
+    const P none{{"placement", ""}};
+    const Case cases[] = {
+        {"interstitial with a placement",
+         [this] { Interstitial(false, "ads_break"); },
+         {{"inters_call_show", breakPlace},
+          {"inters_passed_capping_time", breakPlace},
+          {"inters_available", breakPlace},
+          {"inters_displayed", breakPlace}},
+         {"aj_inters_show", "intdis"}},
+        {"interstitial without one",
+         [this] { Interstitial(false, ""); },
+         {{"inters_call_show", none},
+          {"inters_passed_capping_time", none},
+          {"inters_available", none},
+          {"inters_displayed", none}},
+         {"aj_inters_show", "intdis"}},
+        {"rewarded",
+         [this] { Rewarded("GameplayHint"); },
+         {{"rewarded_call_show", hint},
+          {"rewarded_available", hint},
+          {"rewarded_ad_displayed", hint},
+          {"rewarded_ad_completed", hint}},
+         {"aj_rewarded_show", "rewdis"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(4);
+        const std::size_t mark = Mark();
+        const std::size_t tokenMark = attribution_->Events().size();
+        c.show();
+        WatchAndClose();
+        std::vector<test::SentEvent> funnel;
+        for (test::SentEvent& e : test::Sent(*analytics_, mark))
+            if (e.name != "ad_impression")
+                funnel.push_back(std::move(e));
+        EXPECT_EQ(funnel, c.funnel);
+        std::vector<std::string> tokens;
+        for (std::size_t i = tokenMark; i < attribution_->Events().size(); ++i)
+            tokens.push_back(attribution_->Events()[i].token);
+        EXPECT_EQ(tokens, c.tokens);
+    }
 }
 
 TEST_F(AdsManagerTest, TheTestScreenOpensOnlyInTestModeOfADebugBuild) {

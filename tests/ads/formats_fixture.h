@@ -26,6 +26,9 @@
 #include "platform/sdk/attribution_service.h"
 #include "platform/sdk/network_reachability.h"
 #include "platform/sdk/sdk_timer.h"
+#include "services/analytics/adjust_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/event_tracking.h"
 #include "shell/popups/popup_manager.h"
 #include "shell/remote/remote_config_control.h"
 #include "shell/startup/firebase_manager.h"
@@ -54,7 +57,8 @@ protected:
           networks_(std::make_unique<AdNetworks>(timer_, settings_)),
           analytics_(timer_, settings_, folder_.Path()),
           attribution_(folder_.Path()),
-          reachability_(settings_) {
+          reachability_(settings_),
+          attributionLink_(attribution_, AdjustManager::Tokens{"k3v8q1m5z0t7", "", ""}) {
         engine().AddSystem(std::make_shared<StandInClock>(timer_));
         attribution_.Start("k3v8q1m5z0t7", AttributionEnvironment::Production);
         engine().RegisterScene("Empty", [](Scene&) {});
@@ -98,8 +102,8 @@ protected:
     }
 
     AdFormatServices Services() {
-        AdFormatServices s{&mediation(), &mobile(), &bigNative(),   &audio(), &attribution_,
-                           &analytics_,  consent_,  &reachability_, nullptr,  nullptr};
+        AdFormatServices s{&mediation(), &mobile(),      &bigNative(), &audio(),
+                           consent_,     &reachability_, nullptr,      nullptr};
         s.bannerUnit = "unit-banner";
         s.mrecUnit = "unit-mrec";
         s.collapsibleUnit = "unit-collapsible";
@@ -129,6 +133,9 @@ protected:
             "GameManager", [adsEnabled](GameManager& gm) { gm.isAdsEnable = adsEnabled; }, store());
         popups_ = &Spawn<PopupManager>("PopupManager", nullptr);
         firebase_ = &Spawn<FirebaseManager>("FirebaseManager", nullptr, &analytics_);
+        // The catalogue's operations the formats report through.
+        Spawn<EventTracking>("EventTracking", nullptr, &reachability_);
+        Spawn<AnalyticsManager>("AnalyticsManager", nullptr, &analytics_, store(), nullptr);
         ASSERT_TRUE(StepUntil([this] { return firebase_->IsInitialized(); }, 240));
     }
 
@@ -147,9 +154,6 @@ protected:
         GameObject& object = engine().activeScene().CreateObject("AdsManager");
         AdsManager::Setup setup;
         setup.network = &Network("mediation");
-        setup.units.attributionToken = "k3v8q1m5z0t7";
-        setup.analytics = &analytics_;
-        setup.attribution = &attribution_;
         setup.units.banner = "unit-banner";
         setup.units.mrec = "unit-mrec";
         setup.typeAds |= AdsManager::Mrec;
@@ -215,6 +219,7 @@ protected:
     AnalyticsService analytics_;
     AttributionService attribution_;
     NetworkReachability reachability_;
+    AdjustManager::Installation attributionLink_;
     RemoteConfigControl* remote_ = nullptr;
     GameManager* manager_ = nullptr;
     PopupManager* popups_ = nullptr;

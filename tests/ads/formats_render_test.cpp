@@ -73,8 +73,6 @@ TEST(AdFormatsRender, EachFormatOnMain) {
                               &networks.Get("big_native").Use<BigNativeAdsService>(),
                               &networks.Get("audio_ads").Use<AudioAdsService>(),
                               nullptr,
-                              nullptr,
-                              nullptr,
                               &reachability,
                               &art,
                               nullptr};

@@ -2,6 +2,7 @@
 // The analytics operations on the headless engine: the analytics stand-in behind a ready
 // FirebaseManager, the popup registry, EventTracking with a fixed reachability and AnalyticsManager.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +28,14 @@ struct SentEvent {
     Params parameters;
     bool operator==(const SentEvent&) const = default;
 };
+
+// Failures show the event, not its bytes.
+inline void PrintTo(const SentEvent& event, std::ostream* out) {
+    *out << event.name << " {";
+    for (const auto& [name, value] : event.parameters)
+        *out << " " << name << "=\"" << value << "\"";
+    *out << " }";
+}
 
 inline std::string ValueText(const AnalyticsParameter& parameter) {
     return std::visit(
