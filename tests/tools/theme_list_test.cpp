@@ -65,7 +65,8 @@ TEST(ThemeList, RefusesAListThatWouldNotPlay) {
         {"a name with a comma", List("☁ Steam, hot = Fire + Water\n")},
         {"eight titles",
          "theme id=1 name=Tiny file=tiny icon=🔥\ntitle: T | T | T | T | T | T | T | T\n"
-         "desc: D | D | D | D | D | D | D | D | D\n🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n☁ Steam = Fire "
+         "desc: D | D | D | D | D | D | D | D | D\n🔥 Fire\n💧 Water\n🌍 Earth\n🌬 Air\n☁ Steam = "
+         "Fire "
          "+ "
          "Water\n"},
         {"the six texts of before",
