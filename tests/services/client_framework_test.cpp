@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/net/http_client.h"
@@ -72,7 +73,10 @@ public:
             res.status = probeStatus.load();
         });
         local_.Routes().Post("/api/game-ads", [this](const httplib::Request& req, httplib::Response& res) {
-            requests.push_back(req.body);
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(req.body);
+            }
             if (serverSilent)
                 local_.WaitGate(std::chrono::milliseconds(800));
             res.status = serverStatus.load();
@@ -87,10 +91,16 @@ public:
     std::atomic<int> serverStatus{200};
     std::atomic<bool> serverSilent{false};
     std::string reply;
-    std::vector<std::string> requests;
+    // The bodies posted so far; the server answers on its own threads.
+    std::vector<std::string> Requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
 
 private:
-    test::LocalHttpServer local_;
+    std::mutex mutex_;
+    std::vector<std::string> requests_;
+    test::LocalHttpServer local_;  // last, so it stops before what its handlers touch
 };
 
 class ClientStartTest : public test::ServicesTest {
@@ -183,7 +193,7 @@ TEST_F(ClientStartTest, OfflineStartShowsConnectionRequiredOnlyWhenTheSettingsAs
         QuorvanManager& manager = Start(server);
         ASSERT_TRUE(Finished(manager)) << c.name;
         EXPECT_EQ(Shown(), c.dialogs) << c.name;
-        EXPECT_TRUE(server.requests.empty()) << c.name;
+        EXPECT_TRUE(server.Requests().empty()) << c.name;
         EXPECT_EQ(reminderSteps_, 1) << c.name;
     }
 }
@@ -224,8 +234,8 @@ TEST_F(ClientStartTest, TheServersAnswerDecidesTheUpdateMessage) {
         ASSERT_TRUE(StepUntil([&] { return loaded > 0; }, 400)) << c.name;
         EXPECT_EQ(loaded, 1) << c.name;
         EXPECT_EQ(Shown(), c.dialogs) << c.name;
-        ASSERT_EQ(server.requests.size(), 1u) << c.name;
-        EXPECT_EQ(nlohmann::json::parse(server.requests[0]),
+        ASSERT_EQ(server.Requests().size(), 1u) << c.name;
+        EXPECT_EQ(nlohmann::json::parse(server.Requests()[0]),
                   (nlohmann::json{{"package_name", "com.test.game"}, {"platform_name", "Android"}}))
             << c.name;
     }
@@ -241,7 +251,7 @@ TEST_F(ClientStartTest, AProbeThatNeverAnswersIsOfflineWhileTheFramesGoOn) {
         return manager.Initialized();
     }));
     EXPECT_GT(frames, 10);
-    EXPECT_TRUE(server.requests.empty());
+    EXPECT_TRUE(server.Requests().empty());
     EXPECT_EQ(reminderSteps_, 1);
 }
 
@@ -251,7 +261,7 @@ TEST_F(ClientStartTest, AServerAddressThatIsNotHttpsIsNotAsked) {
     int loaded = 0;
     plain.OnAdLoaded.Add([&] { ++loaded; });
     ASSERT_TRUE(StepUntil([&] { return loaded > 0; }, 400));
-    EXPECT_TRUE(server.requests.empty());
+    EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(Dialogs().empty());
 }
 

@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The child appends one element and one coin per save and reports each save that returned.
 [[noreturn]] void AppendForever(const std::filesystem::path& file, int reportFd) {
     Log::SetConsoleEnabled(false);
-    auto store = SaveStore::Open(file, {.checkpointPages = 16});
+    // No checkpoint thread: a forked child of a threaded test starts none (thread checkers refuse it).
+    auto store = SaveStore::Open(file, {.checkpointPages = 16, .backgroundCheckpoint = false});
     UserData d = GameTool::LoadUserData(*store);
     GameTool::UserDataWriter writer;
     for (;;) {
