@@ -67,8 +67,12 @@ struct TempDir {
     }
 };
 
+// The game's command line for a measured run. The app-open test ad waits for a player to close it, so
+// the benches start without one: they measure the way to "Main" and "Main" itself.
 std::vector<std::string> Args(std::initializer_list<std::string> list) {
-    return {list};
+    std::vector<std::string> args{list};
+    args.insert(args.end(), {"--setting", "ads.networks.mediation.formats.app_open.load=failed"});
+    return args;
 }
 
 int Run(const std::vector<std::string>& args, const GameHooks& hooks) {
