@@ -32,8 +32,8 @@ public:
     Ref<GameObject> _shineFX;
     ui::Color darkColor{0, 0, 0, 1};
     ui::Color lightColor{1, 1, 1, 1};
-    EaseSpec _zoomOutEase = Ease::OutBack;
-    EaseSpec _zoomInEase = Ease::InBack;
+    EaseCurve _zoomOutEase = Ease::OutBack;
+    EaseCurve _zoomInEase = Ease::InBack;
     double _duration = 0.25;
 
     std::string Key;

@@ -47,7 +47,7 @@ class SettingBtn : public Component {
 public:
     // --- scene data
     Ref<ui::Button> settingBtn;
-    EaseSpec easeType = Ease::OutQuad;
+    EaseCurve easeType = Ease::OutQuad;
     ui::Color offColor{0.75f, 0.75f, 0.8f, 1};
     ui::Color onColor{0.2f, 0.7f, 0.35f, 1};
     Ref<ui::RectTransform> iconMove;

@@ -147,7 +147,7 @@ float Evaluate(Ease ease, float t, const EaseParams& p) {
     return t;
 }
 
-float EaseSpec::operator()(float t, Ease fallback) const {
+float EaseCurve::operator()(float t, Ease fallback) const {
     if (custom)
         return custom(t);
     return Evaluate(ease == Ease::Unset ? fallback : ease, t, params);

@@ -53,15 +53,15 @@ struct EaseParams {
 float Evaluate(Ease ease, float t, const EaseParams& params = {});
 
 // What a tween or a list jump keeps: a named curve with its parameters, or a custom function.
-struct EaseSpec {
+struct EaseCurve {
     Ease ease = Ease::Unset;
     EaseParams params;
     EaseFunction custom;
 
-    EaseSpec() = default;
-    EaseSpec(Ease e) : ease(e) {}
-    EaseSpec(Ease e, EaseParams p) : ease(e), params(p) {}
-    EaseSpec(EaseFunction f) : ease(Ease::Linear), custom(std::move(f)) {}
+    EaseCurve() = default;
+    EaseCurve(Ease e) : ease(e) {}
+    EaseCurve(Ease e, EaseParams p) : ease(e), params(p) {}
+    EaseCurve(EaseFunction f) : ease(Ease::Linear), custom(std::move(f)) {}
 
     // `fallback` replaces Unset.
     float operator()(float t, Ease fallback = Ease::OutQuad) const;

@@ -479,7 +479,7 @@ double RecyclingListView::JumpTarget(int dataIndex, float scrollerOffset, float 
 }
 
 void RecyclingListView::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset,
-                                        bool useSpacing, EaseSpec ease, double duration,
+                                        bool useSpacing, EaseCurve ease, double duration,
                                         std::function<void()> jumpComplete,
                                         LoopJumpDirection loopJumpDirection) {
     jump_.Kill();

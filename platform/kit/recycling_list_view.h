@@ -139,7 +139,7 @@ public:
     // With a duration the move is eased, otherwise immediate; `jumpComplete` runs once it has landed
     // (a later jump replaces a running one, whose completion then never runs).
     void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0,
-                         bool useSpacing = true, EaseSpec ease = Ease::Linear, double duration = 0,
+                         bool useSpacing = true, EaseCurve ease = Ease::Linear, double duration = 0,
                          std::function<void()> jumpComplete = {},
                          LoopJumpDirection loopJumpDirection = LoopJumpDirection::Closest);
     // The position JumpToDataIndex would move to.
@@ -159,7 +159,7 @@ public:
     float snapJumpToOffset = 0.5f;
     float snapCellCenterOffset = 0.5f;
     bool snapUseCellSpacing = true;
-    EaseSpec snapEase = Ease::OutQuad;
+    EaseCurve snapEase = Ease::OutQuad;
     double snapDuration = 0.1;
 
     // --- events

@@ -282,14 +282,14 @@ double Tween::Duration() const {
     return core ? core->FullDuration() : 0;
 }
 
-Tween& Tween::SetEase(EaseSpec ease) {
+Tween& Tween::SetEase(EaseCurve ease) {
     if (auto core = Lock())
         core->ease = std::move(ease);
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease, EaseParams params) {
-    return SetEase(EaseSpec(ease, params));
+    return SetEase(EaseCurve(ease, params));
 }
 
 Tween& Tween::SetDelay(double seconds) {

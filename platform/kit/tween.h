@@ -38,7 +38,7 @@ public:
     double duration = 0;
     int loops = 1;  // -1: for ever
     LoopType loopType = LoopType::Restart;
-    EaseSpec ease;
+    EaseCurve ease;
     bool ignoreTimeScale = false;
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete;
 
@@ -172,7 +172,7 @@ public:
     double Elapsed() const;
     double Duration() const;
 
-    Tween& SetEase(EaseSpec ease);
+    Tween& SetEase(EaseCurve ease);
     Tween& SetEase(Ease ease, EaseParams params);
     Tween& SetDelay(double seconds);
     // `loops` -1 loops for ever.

@@ -50,8 +50,8 @@ public:
     float flightTimeMax = 0.7f;
     float curve = 0.35f;  // sideways bend of the path, as a fraction of its length
     float endScale = 0.7f;
-    EaseSpec burstEase = Ease::OutQuad;
-    EaseSpec flightEase = Ease::InQuad;
+    EaseCurve burstEase = Ease::OutQuad;
+    EaseCurve flightEase = Ease::InQuad;
 
     // --- confetti
     float speedMin = 700;

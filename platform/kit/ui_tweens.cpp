@@ -101,8 +101,8 @@ Tween DOValue(ui::Slider& slider, float value, double duration) {
         [](ui::Slider& s, float v) { s.SetValue(v); });
 }
 
-EaseSpec EaseFromCurve(ui::AnimationCurve curve) {
-    return EaseSpec([curve = std::move(curve)](float t) {
+EaseCurve EaseFromCurve(ui::AnimationCurve curve) {
+    return EaseCurve([curve = std::move(curve)](float t) {
         float start = curve.startTime(), end = curve.endTime();
         return curve.Evaluate(start + (end - start) * t);
     });

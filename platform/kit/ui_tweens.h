@@ -40,6 +40,6 @@ Tween DOFillAmount(ui::Image& image, float amount, double duration);
 Tween DOValue(ui::Slider& slider, float value, double duration);
 
 // An ease read from a curve: its keys' time range is the tween's, its values the progress.
-EaseSpec EaseFromCurve(ui::AnimationCurve curve);
+EaseCurve EaseFromCurve(ui::AnimationCurve curve);
 
 }  // namespace el

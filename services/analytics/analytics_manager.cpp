@@ -56,26 +56,26 @@ void AnalyticsManager::DirectNamed(const std::string& name, std::vector<Analytic
 }
 
 void AnalyticsManager::Direct(EventId id, std::vector<EventValue> values) {
-    const EventSpec& spec = SpecOf(id);
-    if (auto parameters = BuildParameters(spec, std::move(values)))
-        DirectNamed(std::string(spec.name), std::move(*parameters));
+    const EventRow& row = RowOf(id);
+    if (auto parameters = BuildParameters(row, std::move(values)))
+        DirectNamed(std::string(row.name), std::move(*parameters));
 }
 
 void AnalyticsManager::LogAdsEvent(EventId event, const std::string& placement, const std::string& error) {
     AnalyticsManager* manager = Instance();
     if (manager == nullptr)
         return;
-    const EventSpec& spec = SpecOf(event);
-    if (spec.route != EventRoute::AdFunnel) {
-        Log::Error("Not an ad-funnel event, not sent: " + std::string(spec.name));
+    const EventRow& row = RowOf(event);
+    if (row.route != EventRoute::AdFunnel) {
+        Log::Error("Not an ad-funnel event, not sent: " + std::string(row.name));
         return;
     }
-    std::optional<std::vector<AnalyticsParameter>> parameters = BuildParameters(spec, {placement, error});
+    std::optional<std::vector<AnalyticsParameter>> parameters = BuildParameters(row, {placement, error});
     if (!parameters)
         return;
     if (placement.empty())
         parameters->resize(error.empty() ? 1 : 0, AnalyticsParameter("", ""));
-    manager->DirectNamed(std::string(spec.name), std::move(*parameters));
+    manager->DirectNamed(std::string(row.name), std::move(*parameters));
 }
 
 void AnalyticsManager::LogAdImpression(const AdImpressionReport& report) {
@@ -166,7 +166,7 @@ void AnalyticsManager::LogSpendVirtualCurrencyEvent(const std::string& virtualCu
     Direct(EventId::SpendVirtualCurrency, {virtualCurrencyName, value, item_name});
 }
 void AnalyticsManager::LogEventCheckPoint(const std::string& checkPoint) {
-    DirectNamed(std::string(SpecOf(EventId::CheckPoint).name) + checkPoint, {});
+    DirectNamed(std::string(RowOf(EventId::CheckPoint).name) + checkPoint, {});
 }
 void AnalyticsManager::LogEvent(const std::string& eventName) {
     DirectNamed(eventName, {});

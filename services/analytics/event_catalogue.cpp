@@ -31,100 +31,100 @@ constexpr EventRoute D = EventRoute::Direct;
 
 // In the order of EventId.
 constexpr std::array kCatalogue{
-    EventSpec{AdsBreakStartLoading, "OnAdsBreakStartLoading", "ads_break_start_loading", S, kNone},
-    EventSpec{ClaimTeaBreak, "OnClaimTeaBreak", "btn_claim_ads_break", S, kIndex},
-    EventSpec{AdsBreakShow, "OnAdsBreakShow", "adbreak_show_new", S, kNone},
-    EventSpec{AdsBreakSkip, "OnAdsBreakSkip", "adbreak_skip", S, kNone},
-    EventSpec{AdsBreakGetBigger, "OnAdsBreakGetBigger", "adbreak_btn_get_more_ads", S, kNone},
-    EventSpec{AudioAdsCallShow, "OnAudioAdsCallShow", "audio_ad_call_show", S, kNone},
-    EventSpec{AudioAdsShowed, "OnAudioAdsShowed", "audio_ad_showed", S, kNone},
+    EventRow{AdsBreakStartLoading, "OnAdsBreakStartLoading", "ads_break_start_loading", S, kNone},
+    EventRow{ClaimTeaBreak, "OnClaimTeaBreak", "btn_claim_ads_break", S, kIndex},
+    EventRow{AdsBreakShow, "OnAdsBreakShow", "adbreak_show_new", S, kNone},
+    EventRow{AdsBreakSkip, "OnAdsBreakSkip", "adbreak_skip", S, kNone},
+    EventRow{AdsBreakGetBigger, "OnAdsBreakGetBigger", "adbreak_btn_get_more_ads", S, kNone},
+    EventRow{AudioAdsCallShow, "OnAudioAdsCallShow", "audio_ad_call_show", S, kNone},
+    EventRow{AudioAdsShowed, "OnAudioAdsShowed", "audio_ad_showed", S, kNone},
 
-    EventSpec{ClickBtnHomeClean, "OnClickBtnHomeClean", "btn_home_clean", S, kNone},
-    EventSpec{ClickBtnHomeGetElement, "OnClickBtnHomeGetElement", "btn_home_getelement", S, kNone},
-    EventSpec{ClickBtnHomeLibrary, "OnClickBtnHomeLibrary", "btn_home_library", S, kNone},
-    EventSpec{ClickBtnHomeExplore, "OnClickBtnHomeExplore", "btn_home_explore", S, kNone},
-    EventSpec{ClickBtnHomeShop, "OnClickBtnHomeShop", "btn_home_shop", S, kNone},
-    EventSpec{ClickBtnHomeHint, "OnClickBtnHomeHint", "btn_home_hint", S, kNone},
-    EventSpec{BtnGet5Element, "OnBtnGet5Element", "btn_get_5element", S, kNone},
-    EventSpec{BtnGetNoThanks, "OnBtnGetNoThanks", "btn_get_nothanks", S, kNone},
-    EventSpec{BtnGetDailyElement, "OnBtnGetDailyElement", "btn_get_daily_element", S, kNone},
-    EventSpec{BtnMissionAccept, "OnBtnMissionAccept", "btn_mission_accept", S, kNone},
-    EventSpec{BtnMissionNoThanks, "OnBtnMissionNoThanks", "btn_mission_nothanks", S, kNone},
-    EventSpec{BtnMissionWinCoin, "OnBtnMissionWinCoin", "btn_mission_win_coin", S, kNone},
-    EventSpec{BtnMissionWinNoThanks, "OnBtnMissionWinNoThanks", "btn_mission_win_nothanks", S, kNone},
-    EventSpec{BtnMissionLoseSkip, "OnBtnMissionLoseSkip", "btn_mission_lose_skip", S, kNone},
-    EventSpec{BtnMissionLoseNoThanks, "OnBtnMissionLoseNoThanks", "btn_mission_lose_nothanks", S, kNone},
-    EventSpec{ShopGetDailyElement, "OnShopGetDailyElement", "shop_get_element", S, kIndex},
+    EventRow{ClickBtnHomeClean, "OnClickBtnHomeClean", "btn_home_clean", S, kNone},
+    EventRow{ClickBtnHomeGetElement, "OnClickBtnHomeGetElement", "btn_home_getelement", S, kNone},
+    EventRow{ClickBtnHomeLibrary, "OnClickBtnHomeLibrary", "btn_home_library", S, kNone},
+    EventRow{ClickBtnHomeExplore, "OnClickBtnHomeExplore", "btn_home_explore", S, kNone},
+    EventRow{ClickBtnHomeShop, "OnClickBtnHomeShop", "btn_home_shop", S, kNone},
+    EventRow{ClickBtnHomeHint, "OnClickBtnHomeHint", "btn_home_hint", S, kNone},
+    EventRow{BtnGet5Element, "OnBtnGet5Element", "btn_get_5element", S, kNone},
+    EventRow{BtnGetNoThanks, "OnBtnGetNoThanks", "btn_get_nothanks", S, kNone},
+    EventRow{BtnGetDailyElement, "OnBtnGetDailyElement", "btn_get_daily_element", S, kNone},
+    EventRow{BtnMissionAccept, "OnBtnMissionAccept", "btn_mission_accept", S, kNone},
+    EventRow{BtnMissionNoThanks, "OnBtnMissionNoThanks", "btn_mission_nothanks", S, kNone},
+    EventRow{BtnMissionWinCoin, "OnBtnMissionWinCoin", "btn_mission_win_coin", S, kNone},
+    EventRow{BtnMissionWinNoThanks, "OnBtnMissionWinNoThanks", "btn_mission_win_nothanks", S, kNone},
+    EventRow{BtnMissionLoseSkip, "OnBtnMissionLoseSkip", "btn_mission_lose_skip", S, kNone},
+    EventRow{BtnMissionLoseNoThanks, "OnBtnMissionLoseNoThanks", "btn_mission_lose_nothanks", S, kNone},
+    EventRow{ShopGetDailyElement, "OnShopGetDailyElement", "shop_get_element", S, kIndex},
 
-    EventSpec{BtnExploreCoin, "OnBtnExploreCoin", "btn_explore_coin", S, kNone},
-    EventSpec{BtnExploreAds, "OnBtnExploreAds", "btn_explore_ads", S, kNone},
-    EventSpec{BtnExploreNewCoin, "OnBtnExploreNewCoin", "btn_explore_mode_coin", S, kIndex},
-    EventSpec{BtnExploreNewAds, "OnBtnExploreNewAds", "btn_explore_mode_ads", S, kIndex},
-    EventSpec{BtnExploreNewPlay, "OnBtnExploreNewPlay", "btn_explore_mode_play", S, kIndex},
-    EventSpec{BtnHintExploreMode, "OnBtnHintExploreMode", "explore_btn_hint_click", S, kIndex},
-    EventSpec{ExploreThemeComplete, "OnExploreThemeComplete", "explore_theme_complete", S, kIndex},
-    EventSpec{BtnReturnHomeExplore, "OnBtnReturnHomeExplore", "btn_return_explore_mode", S, kNone},
-    EventSpec{AchievementUnlock, "OnAchievementUnlock", "achievement_unlock", S, kIndex},
+    EventRow{BtnExploreCoin, "OnBtnExploreCoin", "btn_explore_coin", S, kNone},
+    EventRow{BtnExploreAds, "OnBtnExploreAds", "btn_explore_ads", S, kNone},
+    EventRow{BtnExploreNewCoin, "OnBtnExploreNewCoin", "btn_explore_mode_coin", S, kIndex},
+    EventRow{BtnExploreNewAds, "OnBtnExploreNewAds", "btn_explore_mode_ads", S, kIndex},
+    EventRow{BtnExploreNewPlay, "OnBtnExploreNewPlay", "btn_explore_mode_play", S, kIndex},
+    EventRow{BtnHintExploreMode, "OnBtnHintExploreMode", "explore_btn_hint_click", S, kIndex},
+    EventRow{ExploreThemeComplete, "OnExploreThemeComplete", "explore_theme_complete", S, kIndex},
+    EventRow{BtnReturnHomeExplore, "OnBtnReturnHomeExplore", "btn_return_explore_mode", S, kNone},
+    EventRow{AchievementUnlock, "OnAchievementUnlock", "achievement_unlock", S, kIndex},
 
-    EventSpec{BannerCollapRequest, "OnBannerCollapRequest", "banner_collap_request", S, kConnection},
-    EventSpec{BannerCollapRequestSuccess, "OnBannerCollapRequestSuccess", "banner_collap_request_success", S,
-              kNone},
-    EventSpec{BannerCollapRequestFailed, "OnBannerCollapRequestFailed", "banner_collap_request_failed", S,
-              kConnection},
-    EventSpec{BannerCollapStartShow, "OnBannerCollapStartShow", "banner_collap_start_show", S, kConnection},
-    EventSpec{BannerCollapShow, "OnBannerCollapShow", "banner_collap_show", S, kConnectionType},
-    EventSpec{BannerCollapClick, "OnBannerCollapClick", "banner_collap_click", S, kConnectionModeType},
-    EventSpec{BannerCollapShowReady, "OnBannerCollapShowReady", "banner_collap_show_ready", S, kConnection},
-    EventSpec{BannerCollapShowNotReady, "OnBannerCollapShowNotReady", "banner_collap_show_notready", S,
-              kConnection},
-    EventSpec{BannerCollapImpressionRecorded, "OnBannerCollapImpressionRecorded",
-              "banner_collap_impression_recorded", S, kType},
-    EventSpec{BannerCollapPaid, "OnBannerCollapPaid", "banner_collap_paid", S, kType},
-    EventSpec{BannerCollapFullContentOpen, "OnBannerCollapFullContentOpen",
-              "banner_collap_full_content_opened", S, kConnection},
-    EventSpec{BannerCollapFullContentClose, "OnBannerCollapFullContentClose",
-              "banner_collap_full_content_closed", S, kConnection},
-    EventSpec{MaxBannerClicked, "OnMaxBannerClicked", "banner_max_clicked", S, kLocation},
-    EventSpec{CollabBannerExpendClicked, "OnCollabBannerExpendClicked", "banner_collap_click_new", S,
-              kConnectionTypeLocation},
-    EventSpec{CollabBannerNormalClicked, "OnCollabBannerNormalClicked", "banner_collap_click_new", S,
-              kConnectionTypeLocation},
-    EventSpec{CollabBannerExpendClickedAfterClosePopup, "OnCollabBannerExpendClickedAfterClosePopup",
-              "banner_collap_click_after_popup", S, kConnectionTypeLocation},
-    EventSpec{CollabBannerShowNew, "OnCollabBannerShowNew", "banner_collap_show_New", S,
-              kConnectionTypeLocation},
-    EventSpec{CollabBannerShowNewFirstTime, "OnCollabBannerShowNewFirstTime", "banner_collap_show_New", S,
-              kConnectionTypeLocation},
-    EventSpec{CollabBannerConfirm, "OnCollabBannerConfirm", "banner_collap_show_confirm", S,
-              kConnectionTypeLocation},
+    EventRow{BannerCollapRequest, "OnBannerCollapRequest", "banner_collap_request", S, kConnection},
+    EventRow{BannerCollapRequestSuccess, "OnBannerCollapRequestSuccess", "banner_collap_request_success", S,
+             kNone},
+    EventRow{BannerCollapRequestFailed, "OnBannerCollapRequestFailed", "banner_collap_request_failed", S,
+             kConnection},
+    EventRow{BannerCollapStartShow, "OnBannerCollapStartShow", "banner_collap_start_show", S, kConnection},
+    EventRow{BannerCollapShow, "OnBannerCollapShow", "banner_collap_show", S, kConnectionType},
+    EventRow{BannerCollapClick, "OnBannerCollapClick", "banner_collap_click", S, kConnectionModeType},
+    EventRow{BannerCollapShowReady, "OnBannerCollapShowReady", "banner_collap_show_ready", S, kConnection},
+    EventRow{BannerCollapShowNotReady, "OnBannerCollapShowNotReady", "banner_collap_show_notready", S,
+             kConnection},
+    EventRow{BannerCollapImpressionRecorded, "OnBannerCollapImpressionRecorded",
+             "banner_collap_impression_recorded", S, kType},
+    EventRow{BannerCollapPaid, "OnBannerCollapPaid", "banner_collap_paid", S, kType},
+    EventRow{BannerCollapFullContentOpen, "OnBannerCollapFullContentOpen",
+             "banner_collap_full_content_opened", S, kConnection},
+    EventRow{BannerCollapFullContentClose, "OnBannerCollapFullContentClose",
+             "banner_collap_full_content_closed", S, kConnection},
+    EventRow{MaxBannerClicked, "OnMaxBannerClicked", "banner_max_clicked", S, kLocation},
+    EventRow{CollabBannerExpendClicked, "OnCollabBannerExpendClicked", "banner_collap_click_new", S,
+             kConnectionTypeLocation},
+    EventRow{CollabBannerNormalClicked, "OnCollabBannerNormalClicked", "banner_collap_click_new", S,
+             kConnectionTypeLocation},
+    EventRow{CollabBannerExpendClickedAfterClosePopup, "OnCollabBannerExpendClickedAfterClosePopup",
+             "banner_collap_click_after_popup", S, kConnectionTypeLocation},
+    EventRow{CollabBannerShowNew, "OnCollabBannerShowNew", "banner_collap_show_New", S,
+             kConnectionTypeLocation},
+    EventRow{CollabBannerShowNewFirstTime, "OnCollabBannerShowNewFirstTime", "banner_collap_show_New", S,
+             kConnectionTypeLocation},
+    EventRow{CollabBannerConfirm, "OnCollabBannerConfirm", "banner_collap_show_confirm", S,
+             kConnectionTypeLocation},
 
-    EventSpec{PopupRating12Element, "OnPopupRating12Element", "popup_rating_12element", S, kIndex},
-    EventSpec{PopupRating50Element, "OnPopupRating50Element", "popup_rating_50element", S, kIndex},
-    EventSpec{RatingClickRate, "OnRatingClickRate", "rating_click_rate", S, kNone},
-    EventSpec{RatingClickNever, "OnRatingClickNever", "rating_click_never", S, kNone},
-    EventSpec{RatingClickLate, "OnRatingClickLate", "rating_click_later", S, kNone},
+    EventRow{PopupRating12Element, "OnPopupRating12Element", "popup_rating_12element", S, kIndex},
+    EventRow{PopupRating50Element, "OnPopupRating50Element", "popup_rating_50element", S, kIndex},
+    EventRow{RatingClickRate, "OnRatingClickRate", "rating_click_rate", S, kNone},
+    EventRow{RatingClickNever, "OnRatingClickNever", "rating_click_never", S, kNone},
+    EventRow{RatingClickLate, "OnRatingClickLate", "rating_click_later", S, kNone},
 
-    EventSpec{IntersCallShow, "LogAdsEvent", "inters_call_show", F, kPlacementError},
-    EventSpec{IntersPassedCappingTime, "LogAdsEvent", "inters_passed_capping_time", F, kPlacementError},
-    EventSpec{IntersAvailable, "LogAdsEvent", "inters_available", F, kPlacementError},
-    EventSpec{IntersDisplayed, "LogAdsEvent", "inters_displayed", F, kPlacementError},
-    EventSpec{RewardedCallShow, "LogAdsEvent", "rewarded_call_show", F, kPlacementError},
-    EventSpec{RewardedAvailable, "LogAdsEvent", "rewarded_available", F, kPlacementError},
-    EventSpec{RewardedAdDisplayed, "LogAdsEvent", "rewarded_ad_displayed", F, kPlacementError},
-    EventSpec{RewardedAdCompleted, "LogAdsEvent", "rewarded_ad_completed", F, kPlacementError},
+    EventRow{IntersCallShow, "LogAdsEvent", "inters_call_show", F, kPlacementError},
+    EventRow{IntersPassedCappingTime, "LogAdsEvent", "inters_passed_capping_time", F, kPlacementError},
+    EventRow{IntersAvailable, "LogAdsEvent", "inters_available", F, kPlacementError},
+    EventRow{IntersDisplayed, "LogAdsEvent", "inters_displayed", F, kPlacementError},
+    EventRow{RewardedCallShow, "LogAdsEvent", "rewarded_call_show", F, kPlacementError},
+    EventRow{RewardedAvailable, "LogAdsEvent", "rewarded_available", F, kPlacementError},
+    EventRow{RewardedAdDisplayed, "LogAdsEvent", "rewarded_ad_displayed", F, kPlacementError},
+    EventRow{RewardedAdCompleted, "LogAdsEvent", "rewarded_ad_completed", F, kPlacementError},
 
-    EventSpec{AdImpression, "LogAdImpression", "ad_impression", D, kImpression},
+    EventRow{AdImpression, "LogAdImpression", "ad_impression", D, kImpression},
 
-    EventSpec{LevelStart, "LogLevelStartEvent", "level_start", D, kLevel},
-    EventSpec{LevelStartNoParam, "LogLevelStartNoParamEvent", "level_start", D, kNone},
-    EventSpec{LevelComplete, "LogLevelCompleteEvent", "level_complete", D, kLevel},
-    EventSpec{LevelCompleteNoParam, "LogLevelCompleteNoParamEvent", "level_complete", D, kNone},
-    EventSpec{LevelFail, "LogLevelFailEvent", "level_fail", D, kLevelFail},
-    EventSpec{LevelFailNoParam, "LogLevelFailNoParamEvent", "level_fail", D, kNone},
-    EventSpec{EarnVirtualCurrency, "LogEarnVirtualCurrencyEvent", "earn_virtual_currency", D, kEarn},
-    EventSpec{SpendVirtualCurrency, "LogSpendVirtualCurrencyEvent", "spend_virtual_currency", D, kSpend},
+    EventRow{LevelStart, "LogLevelStartEvent", "level_start", D, kLevel},
+    EventRow{LevelStartNoParam, "LogLevelStartNoParamEvent", "level_start", D, kNone},
+    EventRow{LevelComplete, "LogLevelCompleteEvent", "level_complete", D, kLevel},
+    EventRow{LevelCompleteNoParam, "LogLevelCompleteNoParamEvent", "level_complete", D, kNone},
+    EventRow{LevelFail, "LogLevelFailEvent", "level_fail", D, kLevelFail},
+    EventRow{LevelFailNoParam, "LogLevelFailNoParamEvent", "level_fail", D, kNone},
+    EventRow{EarnVirtualCurrency, "LogEarnVirtualCurrencyEvent", "earn_virtual_currency", D, kEarn},
+    EventRow{SpendVirtualCurrency, "LogSpendVirtualCurrencyEvent", "spend_virtual_currency", D, kSpend},
     // The check point's name follows directly after this one.
-    EventSpec{CheckPoint, "LogEventCheckPoint", "check_point", D, kNone},
+    EventRow{CheckPoint, "LogEventCheckPoint", "check_point", D, kNone},
 };
 
 constexpr bool InIdOrder() {
@@ -137,25 +137,25 @@ static_assert(InIdOrder(), "the catalogue lists every event once, in the order o
 
 }  // namespace
 
-std::span<const EventSpec> EventCatalogue() {
+std::span<const EventRow> EventCatalogue() {
     return kCatalogue;
 }
 
-const EventSpec& SpecOf(EventId id) {
+const EventRow& RowOf(EventId id) {
     return kCatalogue[static_cast<std::size_t>(id)];
 }
 
-std::optional<std::vector<AnalyticsParameter>> BuildParameters(const EventSpec& spec,
+std::optional<std::vector<AnalyticsParameter>> BuildParameters(const EventRow& row,
                                                                std::vector<EventValue> values) {
-    if (values.size() != spec.parameters.size()) {
+    if (values.size() != row.parameters.size()) {
         Log::Error(std::string("Analytics event built with the wrong parameter count, not sent: ") +
-                   std::string(spec.name));
+                   std::string(row.name));
         return std::nullopt;
     }
     std::vector<AnalyticsParameter> out;
     out.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        std::string name(spec.parameters[i]);
+        std::string name(row.parameters[i]);
         std::visit([&](auto& v) { out.emplace_back(std::move(name), std::move(v)); }, values[i]);
     }
     return out;

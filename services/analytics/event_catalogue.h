@@ -107,7 +107,7 @@ enum class EventRoute : std::uint8_t {
     Direct,    // straight to the service
 };
 
-struct EventSpec {
+struct EventRow {
     EventId id;
     std::string_view operation;  // the operation that sends it
     std::string_view name;
@@ -115,14 +115,14 @@ struct EventSpec {
     std::span<const std::string_view> parameters;  // in the order they are sent
 };
 
-std::span<const EventSpec> EventCatalogue();
-const EventSpec& SpecOf(EventId id);
+std::span<const EventRow> EventCatalogue();
+const EventRow& RowOf(EventId id);
 
 using EventValue = std::variant<std::string, std::int64_t, double>;
 
 // Pairs the event's parameter names with `values`, in the table's order. A count that differs from
 // the table is a programming error: it is logged and nothing is built.
-std::optional<std::vector<AnalyticsParameter>> BuildParameters(const EventSpec& spec,
+std::optional<std::vector<AnalyticsParameter>> BuildParameters(const EventRow& row,
                                                                std::vector<EventValue> values);
 
 }  // namespace el

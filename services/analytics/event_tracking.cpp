@@ -38,11 +38,10 @@ void EventTracking::Send(EventId id, std::vector<EventValue> values) {
     FirebaseManager* sink = FirebaseManager::Instance();
     if (sink == nullptr)
         return;
-    std::optional<std::vector<AnalyticsParameter>> parameters =
-        BuildParameters(SpecOf(id), std::move(values));
+    std::optional<std::vector<AnalyticsParameter>> parameters = BuildParameters(RowOf(id), std::move(values));
     if (!parameters)
         return;
-    sink->SendNormalEvent(std::string(SpecOf(id).name), std::move(*parameters));
+    sink->SendNormalEvent(std::string(RowOf(id).name), std::move(*parameters));
 }
 
 // --- ads break and audio ads

@@ -48,8 +48,8 @@ public:
     // Scales.
     Ref<ui::RectTransform> popup;
     float duration = 0.25f;
-    EaseSpec openEase = Ease::OutBack;
-    EaseSpec closeEase = Ease::InBack;
+    EaseCurve openEase = Ease::OutBack;
+    EaseCurve closeEase = Ease::InBack;
     std::vector<std::weak_ptr<PopupNativeAd>> popupNativeAds;
     // An open or close animation runs.
     bool isProcessing = false;

@@ -26,8 +26,8 @@ public:
     Ref<ui::Image> border;
     // Carried by the tile's template for the views built on it.
     Ref<GameObject> _shineFX;
-    EaseSpec _zoomOutEase = Ease::OutBack;
-    EaseSpec _zoomInEase = Ease::InBack;
+    EaseCurve _zoomOutEase = Ease::OutBack;
+    EaseCurve _zoomInEase = Ease::InBack;
     ui::Color darkColor{0, 0, 0, 1};
     ui::Color lightColor{1, 1, 1, 1};
     // The card's pop-in length, read by the card view.

@@ -56,7 +56,7 @@ TEST(Ease, BackOvershootGrowsWithItsParameter) {
 }
 
 TEST(Ease, CustomCurveIsUsedAsIs) {
-    EaseSpec cubic([](float t) { return t * t * t; });
+    EaseCurve cubic([](float t) { return t * t * t; });
     EXPECT_FLOAT_EQ(cubic(0.5f), 0.125f);
 }
 

@@ -212,9 +212,9 @@ SentEvent Shape(const SentEvent& event) {
         shape.parameters.emplace_back(name, "");
     return shape;
 }
-SentEvent Shape(const EventSpec& spec) {
-    SentEvent shape{std::string(spec.name), {}};
-    for (std::string_view name : spec.parameters)
+SentEvent Shape(const EventRow& entry) {
+    SentEvent shape{std::string(entry.name), {}};
+    for (std::string_view name : entry.parameters)
         shape.parameters.emplace_back(std::string(name), "");
     return shape;
 }
@@ -232,8 +232,8 @@ protected:
 TEST_F(EventCatalogueTest, EveryOperationSendsItsCatalogueEventWithItsParametersInOrder) {
     std::map<EventId, int> covered;
     for (const Row& row : Rows()) {
-        const EventSpec& spec = SpecOf(row.id);
-        SCOPED_TRACE(std::string(spec.operation));
+        const EventRow& entry = RowOf(row.id);
+        SCOPED_TRACE(std::string(entry.operation));
         ++covered[row.id];
         const std::size_t before = analytics_->Events().size();
         row.call(*tracking_);
@@ -244,35 +244,35 @@ TEST_F(EventCatalogueTest, EveryOperationSendsItsCatalogueEventWithItsParameters
                 event.parameters.clear();
         EXPECT_EQ(sent, row.expected);
         ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(Shape(sent.front()), Shape(spec)) << "the catalogue row and what was sent differ";
-        EXPECT_EQ(spec.route, EventRoute::Sink);
+        EXPECT_EQ(Shape(sent.front()), Shape(entry)) << "the catalogue row and what was sent differ";
+        EXPECT_EQ(entry.route, EventRoute::Sink);
     }
     for (const DirectRow& row : DirectRows()) {
-        const EventSpec& spec = SpecOf(row.id);
-        SCOPED_TRACE(std::string(spec.name));
+        const EventRow& entry = RowOf(row.id);
+        SCOPED_TRACE(std::string(entry.name));
         ++covered[row.id];
         const std::size_t before = analytics_->Events().size();
         row.call(*manager_);
         std::vector<SentEvent> sent = test::Sent(*analytics_, before);
         EXPECT_EQ(sent, std::vector<SentEvent>{row.expected});
         if (row.id != EventId::CheckPoint && !sent.empty()) {
-            EXPECT_EQ(Shape(sent.front()), Shape(spec));
+            EXPECT_EQ(Shape(sent.front()), Shape(entry));
         }
-        EXPECT_NE(spec.route, EventRoute::Sink);
+        EXPECT_NE(entry.route, EventRoute::Sink);
     }
-    for (const EventSpec& spec : EventCatalogue())
-        EXPECT_EQ(covered[spec.id], 1) << spec.operation << " " << spec.name << " needs one row here";
+    for (const EventRow& entry : EventCatalogue())
+        EXPECT_EQ(covered[entry.id], 1) << entry.operation << " " << entry.name << " needs one row here";
 }
 
 TEST_F(EventCatalogueTest, AParameterCountOtherThanTheCatalogueIsLoggedAndBuildsNothing) {
     LogCapture log;
     Log::SetConsoleEnabled(false);
-    EXPECT_FALSE(BuildParameters(SpecOf(EventId::ShopGetDailyElement), {}));
-    EXPECT_FALSE(BuildParameters(SpecOf(EventId::ClickBtnHomeClean), {std::string("x")}));
+    EXPECT_FALSE(BuildParameters(RowOf(EventId::ShopGetDailyElement), {}));
+    EXPECT_FALSE(BuildParameters(RowOf(EventId::ClickBtnHomeClean), {std::string("x")}));
     Log::SetConsoleEnabled(true);
     EXPECT_TRUE(log.Contains("wrong parameter count", LogLevel::Error));
     auto built =
-        BuildParameters(SpecOf(EventId::BannerCollapShow), {std::string("online"), std::string("Collap")});
+        BuildParameters(RowOf(EventId::BannerCollapShow), {std::string("online"), std::string("Collap")});
     ASSERT_TRUE(built);
     EXPECT_EQ(*built, (std::vector<AnalyticsParameter>{{"connection", "online"}, {"type", "Collap"}}));
 }

@@ -69,15 +69,15 @@ const Sample kElements[] = {
     {"T", "\xF0\x9F\x8D\x84", "Mushroom"},      {"U", "\xF0\x9F\x92\x8E", "Diamond"},
 };
 
-struct TabSpec {
+struct TabPicture {
     const char* icon;
     const char* title;
 };
-const TabSpec kTabs[] = {{"art/icon_shop.svg", "Shop"},
-                         {"art/icon_library.svg", "Library"},
-                         {"art/icon_home.svg", "Home"},
-                         {"art/icon_explore.svg", "Explore"},
-                         {"art/icon_settings.svg", "Settings"}};
+const TabPicture kTabs[] = {{"art/icon_shop.svg", "Shop"},
+                            {"art/icon_library.svg", "Library"},
+                            {"art/icon_home.svg", "Home"},
+                            {"art/icon_explore.svg", "Explore"},
+                            {"art/icon_settings.svg", "Settings"}};
 constexpr int kPages = 5;
 constexpr int kHome = 2;
 

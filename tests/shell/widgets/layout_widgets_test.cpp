@@ -206,7 +206,7 @@ TEST_F(AnchorElementTest, EachPaddingTypeMovesThePanelOnce) {
         float dy, dh;  // change of anchored y and height
     };
     const float bottom = kBanner + kBottomInset + 10 * 2.5f;  // padding 10 units
-    const float top = kBanner + 160 + 10 * 2.5f;              // the whole vertical inset, as specified
+    const float top = kBanner + 160 + 10 * 2.5f;              // the whole vertical inset the layout asks for
     for (auto c :
          {Case{PaddingType::AnchorPosBot, bottom, 0}, Case{PaddingType::AnchorPosTop, -top, 0},
           Case{PaddingType::StretchBot, bottom / 2, -bottom}, Case{PaddingType::StretchTop, -top / 2, -top},
