@@ -37,7 +37,6 @@
 #include "platform/ui/ui_system.h"
 #include "shell/helpers/ui_art.h"
 #include "shell/helpers/ui_build.h"
-#include "shell/remote/remote_config_control.h"
 #include "shell/startup/scene_loading.h"
 #include "shell/widgets/element_language.h"
 #include "shell/widgets/localization_text.h"
@@ -197,12 +196,7 @@ void WireExplorePages(MenuTab& menu, const ExploreShops& shops) {
 void BuildMainNativeOverlay(GameObject& canvas, ui::RectTransform& board, AppServices& services) {
     SaveStore* store = services.store;
     BuildGameplayNativeAd(
-        canvas, board, services.adFormats,
-        [store] {
-            RemoteConfigControl* remote = RemoteConfigControl::Instance();
-            return remote != nullptr && remote->GetBool(EnumRemoteVarible::first_language_open) &&
-                   store != nullptr && store->Load<bool>("FirstSelectLanguageOpen", true);
-        },
+        canvas, board, services.adFormats, [store] { return PopupSelectLanguage::OpensAtStart(store); },
         [store] {
             return store != nullptr && PopupDay2Element::CanClaimDay2(*store, PopupDay2Element::LocalToday());
         },

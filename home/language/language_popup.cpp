@@ -95,11 +95,15 @@ DeviceLanguage SelectLanguageItem::GetLanguage() const {
 }
 
 // == The popup ==
+bool PopupSelectLanguage::OpensAtStart(SaveStore* store) {
+    RemoteConfigControl* remote = RemoteConfigControl::Instance();
+    return remote != nullptr && store != nullptr && remote->GetBool(EnumRemoteVarible::first_language_open) &&
+           store->Load(kFirstOpenKey, true);
+}
+
 void PopupSelectLanguage::Start() {
     Initizlize();
-    RemoteConfigControl* remote = RemoteConfigControl::Instance();
-    if (remote != nullptr && store != nullptr && remote->GetBool(EnumRemoteVarible::first_language_open) &&
-        store->Load(kFirstOpenKey, true)) {
+    if (OpensAtStart(store)) {
         store->Save(kFirstOpenKey, false);
         popupName = firstName;
         OpenPopup();

@@ -54,6 +54,9 @@ private:
 class PopupSelectLanguage : public PopupBase {
 public:
     static constexpr const char* kFirstOpenKey = "FirstSelectLanguageOpen";
+    // True while the first start's language choice is still to open (the remote switch is on and
+    // the player has not seen it yet).
+    static bool OpensAtStart(SaveStore* store);
 
     // --- scene data
     std::string firstName = "First_Language";

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app_scenes.h"
+#include "home/language/language_popup.h"
 #include "platform/net/http_client.h"
 #include "platform/sdk/consent_service.h"
 #include "platform/sdk/localization.h"
@@ -45,7 +46,7 @@ protected:
             std::make_unique<RemoteConfigService>(engine().mainQueue(), *http_, settings_, dir_ / "data");
         reachability_.SetOverride(Reachability::ViaLocalAreaNetwork);
         services_.store = &store();
-        store().Save("FirstSelectLanguageOpen", false);  // the first start's language choice is made
+        store().Save(PopupSelectLanguage::kFirstOpenKey, false);  // the first start's language choice is made
         services_.settings = settings_;
         services_.packageDir = dir_ / "package";
         services_.dataDir = dir_ / "data";
