@@ -27,7 +27,7 @@
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/platform/backend/backend_fixture.h"
-#include "tests/support/main_scene_rig.h"
+#include "tests/support/main_render_rig.h"
 
 namespace el {
 namespace {
@@ -37,93 +37,54 @@ namespace bk = el::backend;
 class AdsRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(root_.Path() / "package/data");
-        test::WriteFixtureArchive(root_.Path() / "package/data/data.7z");
-        backend_ = bk::testing::MakeHeadless(1080, 1920);
-        ASSERT_NE(backend_, nullptr);
-        backend_->renderer().SetKeepLastFrame(true);
-        Log::SetConsoleEnabled(false);
-        SaveStoreOptions storeOptions;
-        storeOptions.backgroundCheckpoint = false;
-        store_ = std::make_unique<SaveStore>(root_.Path() / "save.db", storeOptions);
         UserData record;
         record.unlockedElements = {"B", "C", "D", "E", "G", "H", "I", "J", "Bk"};
         record.currentCoin = 1240;
         record.currentTicket = 3;
-        GameTool::SaveUserData(*store_, record);
-        store_->Save(GameManager::kFirstTriggerKey, true);
-        art_ = std::make_unique<UiArt>(&backend_->textures());
-        services_.art = art_.get();
-        texts_ = std::make_unique<Localization>(test::SourceDir() / "assets/i18n", "English");
-        services_.localization = texts_.get();
-        engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
-        timer_ = std::make_unique<SdkTimer>(engine_->mainQueue(), SdkTimer::Mode::Manual);
-        engine_->AddSystem(std::make_shared<SdkClockSystem>(*timer_));
-        engine_->AddSystem(std::make_shared<AppFrameSystem>(*backend_));
-        ui::UiSystem& ui = ui::UiSystem::Install(*engine_);
-        ui::ConnectBackend(ui, *backend_, {.pollInput = false});
-        network_ = std::make_unique<AdNetwork>(
-            "mediation", *timer_, Settings::Load(test::SourceDir() / "assets/settings/settings.json"));
-        test::MainSceneRigOptions options;
-        options.packageDir = root_.Path() / "package";
-        options.dataDir = root_.Path() / "data";
-        options.unpackThreads = 2;
-        options.remoteTable =
-            RemoteVariableInfoSO::Load(test::SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath);
-        options.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
-        rig_ = std::make_unique<test::MainSceneRig>(*engine_, *store_, std::move(options));
-        rig_->Keep<PopupManager>("PopupManager");
+        test::MainRenderOptions options;
+        options.language = "English";
+        options.save = [](SaveStore& store) { store.Save(GameManager::kFirstTriggerKey, true); };
+        options.systems = [this](Engine& engine) {
+            timer_ = std::make_unique<SdkTimer>(engine.mainQueue(), SdkTimer::Mode::Manual);
+            engine.AddSystem(std::make_shared<SdkClockSystem>(*timer_));
+        };
+        r_ = std::make_unique<test::MainRenderRig>(record, std::move(options));
+        ASSERT_TRUE(r_->ready());
+        const Settings settings = Settings::Load(test::SourceDir() / "assets/settings/settings.json");
+        network_ = std::make_unique<AdNetwork>("mediation", *timer_, settings);
+        test::MainSceneRig& rig = r_->scene();
+        rig.Keep<PopupManager>("PopupManager");
         AdsManager::Setup setup;
         setup.network = network_.get();
-        setup.units = AdUnits::From(Settings::Load(test::SourceDir() / "assets/settings/settings.json"));
-        ads_ = &rig_->Keep<AdsManager>("AdsManager", std::move(setup));
+        setup.units = AdUnits::From(settings);
+        ads_ = &rig.Keep<AdsManager>("AdsManager", std::move(setup));
         AdService::Install(ads_->SelfRef<AdsManager>());
-        notify_ = &BuildAdsNotify(engine_->activeScene(), *art_, texts_.get());
-        view_ = &BuildFullScreenAdView(engine_->activeScene(), ads_->FullScreen(), *art_, texts_.get());
-        ASSERT_TRUE(rig_->StepUntilChunksSettled());
-        rig_->OpenMain([&] { engine_->StepFrames(10); });
-        ASSERT_NE(rig_->board(), nullptr);
+        Engine& engine = r_->engine();
+        notify_ = &BuildAdsNotify(engine.activeScene(), r_->art(), r_->texts());
+        view_ = &BuildFullScreenAdView(engine.activeScene(), ads_->FullScreen(), r_->art(), r_->texts());
+        ASSERT_TRUE(r_->OpenMain());
+        ASSERT_NE(rig.board(), nullptr);
         ads_->TryToReInit();  // the consent step has finished
         Seconds(3);
     }
-    void TearDown() override {
-        if (engine_) {
-            ui::DisconnectBackend(*ui::UiSystem::Find(*engine_));
-            rig_.reset();
-            engine_.reset();
-        }
-        Log::SetConsoleEnabled(true);
-    }
 
-    void Seconds(double s) { engine_->StepFrames(static_cast<int>(s * 60 + 0.5)); }
+    void Seconds(double s) { r_->Seconds(s); }
     // Frames without drawing, for long stretches of play.
     void Play(double s) {
-        engine_->SetDrawEnabled(false);
+        r_->engine().SetDrawEnabled(false);
         Seconds(s);
-        engine_->SetDrawEnabled(true);
+        r_->engine().SetDrawEnabled(true);
         Seconds(0.05);
     }
-    void Shot(const std::string& name) {
-        ASSERT_TRUE(backend_->renderer().SaveScreenshot(test::OutputDir("ads") / (name + ".png")));
-    }
-    bk::Rgba8 Pixel(ui::Vector2 screen) const {
-        return backend_->renderer()
-            .ReadPixels({static_cast<int>(screen.x), static_cast<int>(1920 - screen.y), 1, 1})
-            .At(0, 0);
-    }
+    void Shot(const std::string& name) { ASSERT_TRUE(r_->Save(test::OutputDir("ads") / (name + ".png"))); }
+    bk::Rgba8 Pixel(ui::Vector2 screen) { return r_->Pixel(screen); }
     static bool Dark(bk::Rgba8 p) { return p.r + p.g + p.b < 3 * 90; }
     static bool Light(bk::Rgba8 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
-    test::TempFolder root_;
-    std::unique_ptr<bk::Backend> backend_;
-    std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<UiArt> art_;
-    std::unique_ptr<Localization> texts_;
+    // The ad SDK's clock and network outlive the engine the rig holds.
     std::unique_ptr<SdkTimer> timer_;
     std::unique_ptr<AdNetwork> network_;
-    AppServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<test::MainSceneRig> rig_;
+    std::unique_ptr<test::MainRenderRig> r_;
     AdsManager* ads_ = nullptr;
     AdsNotify* notify_ = nullptr;
     FullScreenAdView* view_ = nullptr;
@@ -132,7 +93,7 @@ protected:
 TEST_F(AdsRender, TheAdsBreakComesAfterTheHomeCappingAndItsSkipBringsTheInterstitial) {
     auto* manager = AdsBreakManager::Instance();
     ASSERT_NE(manager, nullptr);
-    auto* popup = engine_->FindObjectOfType<PopupAdsBreak>();
+    auto* popup = r_->engine().FindObjectOfType<PopupAdsBreak>();
     ASSERT_EQ(manager->Current(), popup) << "the shipped defaults run the second version";
     ASSERT_TRUE(ads_->IsInterLoaded());
     // The shipped home capping is 180 s of play.
@@ -140,7 +101,7 @@ TEST_F(AdsRender, TheAdsBreakComesAfterTheHomeCappingAndItsSkipBringsTheIntersti
     EXPECT_FALSE(manager->IsInProgress());
     EXPECT_GT(popup->playTimeCounter, 170);
     for (int i = 0; i < 20 * 60 && !manager->IsInProgress(); ++i)
-        engine_->StepFrames(1);
+        r_->engine().StepFrames(1);
     ASSERT_TRUE(manager->IsInProgress());
     EXPECT_NEAR(popup->adsBreakCapping, 180, 0.01);
     EXPECT_FALSE(popup->isOpening) << "the clock counts first";
@@ -199,12 +160,12 @@ TEST_F(AdsRender, TheOpeningOverlayTheNoAdHintARewardedAdAndAnElementReward) {
     Seconds(0.5);
 
     // An element row of 3, doubled: six elements the player does not own drop onto the board.
-    auto* adsBreak = engine_->FindObjectOfType<PopupAdsBreak>();
+    auto* adsBreak = r_->engine().FindObjectOfType<PopupAdsBreak>();
     ASSERT_NE(adsBreak, nullptr);
-    const std::size_t before = rig_->board()->GetAllDragElement().size();
+    const std::size_t before = r_->scene().board()->GetAllDragElement().size();
     adsBreak->GetReward(AdsBreakRewardData::RewardType::Element, 3 * 2);
     Seconds(0.5);
-    const auto tiles = rig_->board()->GetAllDragElement();
+    const auto tiles = r_->scene().board()->GetAllDragElement();
     EXPECT_EQ(tiles.size(), before + 6);
     Shot("element_reward");
 }

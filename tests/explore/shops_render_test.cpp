@@ -50,7 +50,8 @@ TEST(ExploreShopsRender, TheShopsTheBuyPopupTheMilestonesAndTheCardDraw) {
     record.currentCoin = 1800;
     record.unlockedExploreDatas = {UserData::UnlockedExploreData("1"), UserData::UnlockedExploreData("3")};
     record.unlockedExploreDatas[0].unlockedElements.push_back("E");
-    test::MainRenderRig r(record, [](SaveStore& store) { store.Save<bool>("FirstTutorial", false); });
+    test::MainRenderRig r(record,
+                          {.save = [](SaveStore& store) { store.Save<bool>("FirstTutorial", false); }});
     const fs::path out = test::OutputDir("explore");
     {
         ASSERT_TRUE(r.OpenMain());

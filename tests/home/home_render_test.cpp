@@ -22,7 +22,7 @@
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/platform/backend/backend_fixture.h"
-#include "tests/support/main_scene_rig.h"
+#include "tests/support/main_render_rig.h"
 
 namespace el {
 namespace {
@@ -32,80 +32,45 @@ namespace bk = el::backend;
 class HomeRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(root_.Path() / "package/data");
-        test::WriteFixtureArchive(root_.Path() / "package/data/data.7z");
-        backend_ = bk::testing::MakeHeadless(1080, 1920);
-        ASSERT_NE(backend_, nullptr);
-        backend_->renderer().SetKeepLastFrame(true);
-        Log::SetConsoleEnabled(false);  // after the backend has said which window it opened
-        SaveStoreOptions storeOptions;
-        storeOptions.backgroundCheckpoint = false;
-        store_ = std::make_unique<SaveStore>(root_.Path() / "save.db", storeOptions);
         UserData record;
         record.unlockedElements = {"B", "C", "D", "E", "G", "H", "I", "J", "Bk"};
         record.currentCoin = 1240;
         record.currentTicket = 3;
-        GameTool::SaveUserData(*store_, record);
-        store_->Save<std::string>(PopupDay2Element::kFirstLoginKey, "2020-01-01");
-        art_ = std::make_unique<UiArt>(&backend_->textures());
-        services_.art = art_.get();
-        texts_ = std::make_unique<Localization>(test::SourceDir() / "assets/i18n", language_);
-        services_.localization = texts_.get();
-        engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
-        engine_->AddSystem(std::make_shared<AppFrameSystem>(*backend_));
-        ui::UiSystem& ui = ui::UiSystem::Install(*engine_);
-        ui::ConnectBackend(ui, *backend_, {.pollInput = false});
-        test::MainSceneRigOptions options;
-        options.packageDir = root_.Path() / "package";
-        options.dataDir = root_.Path() / "data";
-        options.unpackThreads = 2;
-        options.remoteTable =
-            RemoteVariableInfoSO::Load(test::SourceDir() / "assets" / RemoteVariableInfoSO::kPackagePath);
-        options.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
-        rig_ = std::make_unique<test::MainSceneRig>(*engine_, *store_, std::move(options));
-        rig_->Keep<PopupManager>("PopupManager");
-        ASSERT_TRUE(rig_->StepUntilChunksSettled());
-        rig_->OpenMain([&] { engine_->StepFrames(10); });
-        ASSERT_NE(rig_->board(), nullptr);
-        missions_ = engine_->FindObjectOfType<MissionController>();
+        test::MainRenderOptions options;
+        options.language = language_;
+        options.save = [](SaveStore& store) {
+            store.Save<std::string>(PopupDay2Element::kFirstLoginKey, "2020-01-01");
+        };
+        r_ = std::make_unique<test::MainRenderRig>(record, std::move(options));
+        ASSERT_TRUE(r_->ready());
+        r_->scene().Keep<PopupManager>("PopupManager");
+        ASSERT_TRUE(r_->OpenMain());
+        test::MainSceneRig& rig = r_->scene();
+        ASSERT_NE(rig.board(), nullptr);
+        missions_ = r_->engine().FindObjectOfType<MissionController>();
         ASSERT_NE(missions_, nullptr);
         // A few tiles on the board, as in play.
         const char* keys[] = {"G", "H", "B", "J", "I"};
         for (int i = 0; i < 5; ++i)
-            if (auto data = rig_->loader().IndexTable().Get(keys[i]))
+            if (auto data = rig.loader().IndexTable().Get(keys[i]))
                 if (DragElement* tile =
-                        rig_->board()->SpawnNewDragElement(keys[i], data->name, data->emoji, false))
+                        rig.board()->SpawnNewDragElement(keys[i], data->name, data->emoji, false))
                     ui::RectOf(tile->gameObject())
-                        .SetPosition(rig_->gui()->ScreenToBoard({220.0f + i * 160, 1180.0f + (i % 2) * 190}));
+                        .SetPosition(rig.gui()->ScreenToBoard({220.0f + i * 160, 1180.0f + (i % 2) * 190}));
         Seconds(1.5);
     }
-    void TearDown() override {
-        if (engine_) {
-            ui::DisconnectBackend(*ui::UiSystem::Find(*engine_));
-            rig_.reset();
-            engine_.reset();
-        }
-        Log::SetConsoleEnabled(true);
-    }
 
-    void Seconds(double s) { engine_->StepFrames(static_cast<int>(s * 60 + 0.5)); }
-    void Shot(const std::string& name) {
-        ASSERT_TRUE(backend_->renderer().SaveScreenshot(test::OutputDir("home") / (name + ".png")));
-    }
-    bk::Rgba8 Pixel(ui::Vector2 screen) const {
-        return backend_->renderer()
-            .ReadPixels({static_cast<int>(screen.x), static_cast<int>(1920 - screen.y), 1, 1})
-            .At(0, 0);
-    }
+    void Seconds(double s) { r_->Seconds(s); }
+    void Shot(const std::string& name) { ASSERT_TRUE(r_->Save(test::OutputDir("home") / (name + ".png"))); }
     // The popup is drawn over a dimmed game: its panel light, the backdrop beside it dark, and each
     // of its buttons inside the panel.
     void ExpectDrawn(PopupBase& popup, std::initializer_list<const char*> parts) {
         ASSERT_TRUE(popup.isOpening);
         const ui::Rect panel = popup.popup->ScreenBounds();
-        const bk::Rgba8 paper = Pixel({panel.xMin() + 30, panel.center().y});
+        const bk::Rgba8 paper = r_->Pixel({panel.xMin() + 30, panel.center().y});
         EXPECT_GT(paper.r, 200);
         EXPECT_GT(paper.g, 200);
-        const bk::Rgba8 dim = Pixel({12, 60});
+        const bk::Rgba8 dim = r_->Pixel({12, 60});
         EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << "the game behind is dimmed";
         for (const char* part : parts) {
             GameObject* object = popup.gameObject().Find(std::string("Canvas/Panel/Body/") + part);
@@ -115,20 +80,13 @@ protected:
     }
     template <class T>
     T& Find() {
-        T* found = engine_->FindObjectOfType<T>();
+        T* found = r_->engine().FindObjectOfType<T>();
         EXPECT_NE(found, nullptr);
         return *found;
     }
 
     std::string language_ = "English";
-    test::TempFolder root_;
-    std::unique_ptr<Localization> texts_;
-    std::unique_ptr<bk::Backend> backend_;
-    std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<UiArt> art_;
-    AppServices services_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<test::MainSceneRig> rig_;
+    std::unique_ptr<test::MainRenderRig> r_;
     MissionController* missions_ = nullptr;
 };
 
@@ -182,7 +140,7 @@ TEST_F(HomeRender, TheFailedMissionAndTheOffers) {
     fail.ClosePopup();
     Seconds(0.5);
 
-    rig_->manager().isAdsEnable = false;  // the hint's reward comes at once
+    r_->scene().manager().isAdsEnable = false;  // the hint's reward comes at once
     GetElementPopup& getElement = Find<GetElementPopup>();
     getElement.OpenPopup();
     Seconds(0.6);

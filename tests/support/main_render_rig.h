@@ -13,6 +13,7 @@
 #include "app/app_scenes.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
+#include "platform/sdk/localization.h"
 #include "platform/store/save_store.h"
 #include "platform/ui/backend_bridge.h"
 #include "shell/helpers/ui_art.h"
@@ -25,32 +26,47 @@
 
 namespace el::test {
 
+struct MainRenderOptions {
+    // Adds more keys to the save the game starts from.
+    std::function<void(SaveStore&)> save;
+    // The game's texts in this language (the shipped sheets) when not empty.
+    std::string language;
+    // Adds systems that run before each frame is drawn (the ad SDK's clock, say).
+    std::function<void(Engine&)> systems;
+};
+
 class MainRenderRig {
 public:
-    // `record` is the save the game starts from; `save` may add more keys.
-    explicit MainRenderRig(const UserData& record, const std::function<void(SaveStore&)>& save = {})
+    // `record` is the save the game starts from.
+    explicit MainRenderRig(const UserData& record, MainRenderOptions options = {})
         : package_(root_.Path(), record, {"art", "config"}, true) {
         if (!package_.backend())
             return;
         backend_ = package_.backend();
         store_ = &package_.store();
-        if (save)
-            save(*store_);
+        if (options.save)
+            options.save(*store_);
         art_ = std::make_unique<UiArt>(&backend_->textures());
         services_.art = art_.get();
         services_.packageDir = package_.package();
+        if (!options.language.empty()) {
+            texts_ = std::make_unique<Localization>(SourceDir() / "assets/i18n", options.language);
+            services_.localization = texts_.get();
+        }
         engine_ = std::make_unique<Engine>(EngineOptions{2, 60});
+        if (options.systems)
+            options.systems(*engine_);
         engine_->AddSystem(std::make_shared<AppFrameSystem>(*backend_));
         ui_ = &ui::UiSystem::Install(*engine_);
         ui::ConnectBackend(*ui_, *backend_, {.pollInput = false});
-        MainSceneRigOptions options;
-        options.packageDir = package_.package();
-        options.dataDir = root_ / "data";
-        options.unpackThreads = 2;
-        options.remoteTable =
+        MainSceneRigOptions scene;
+        scene.packageDir = package_.package();
+        scene.dataDir = root_ / "data";
+        scene.unpackThreads = 2;
+        scene.remoteTable =
             RemoteVariableInfoSO::Load(package_.package() / RemoteVariableInfoSO::kPackagePath);
-        options.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
-        rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(options));
+        scene.buildMain = [this](Scene& scene) { BuildMainScene(scene, services_); };
+        rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(scene));
         engine_->RegisterScene(kExploreScene, [this](Scene& scene) { BuildExploreScene(scene, services_); });
     }
     ~MainRenderRig() {
@@ -80,10 +96,16 @@ public:
         return object ? ui::RectOf(*object).ScreenBounds().center() : ui::Vector2{};
     }
     bool Save(const std::filesystem::path& file) { return backend_->renderer().SaveScreenshot(file); }
+    void Seconds(double s) { engine_->StepFrames(static_cast<int>(s * 60 + 0.5)); }
 
+    bool ready() const { return backend_ != nullptr; }
     Engine& engine() { return *engine_; }
     SaveStore& store() { return *store_; }
     backend::Backend& backend() { return *backend_; }
+    MainSceneRig& scene() { return *rig_; }
+    UiArt& art() { return *art_; }
+    Localization* texts() { return texts_.get(); }
+    AppServices& services() { return services_; }
 
 private:
     TempFolder root_;
@@ -91,6 +113,7 @@ private:
     backend::Backend* backend_ = nullptr;
     SaveStore* store_ = nullptr;
     std::unique_ptr<UiArt> art_;
+    std::unique_ptr<Localization> texts_;
     AppServices services_;
     std::unique_ptr<Engine> engine_;
     ui::UiSystem* ui_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // A package folder of its own for picture tests: the recipe fixture archive, asset folders copied
 // from the source tree (and the themes the build wrote, when asked), the headless backend at
-// 1080x1920 keeping its last frame, the console log off and a save store holding `record`.
+// 1080x1920 keeping its last frame (a real window under scripts/window-check), the console log off and a save
+// store holding `record`.
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/store/save_store.h"
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
+#include "tests/platform/backend/backend_fixture.h"
 #include "tests/support/files.h"
 
 namespace el::test {
@@ -31,8 +33,8 @@ public:
         if (themes)
             for (const char* folder : {"explore", "ExploreData"})
                 fs::copy(BinaryDir() / "assets" / folder, package_ / folder, fs::copy_options::recursive);
-        Log::SetConsoleEnabled(false);
-        backend_ = backend::Backend::CreateHeadless(1080, 1920, package_);
+        backend_ = backend::testing::MakeHeadless(1080, 1920, false, package_);
+        Log::SetConsoleEnabled(false);  // after the backend has said which window it opened
         if (!backend_)
             return;
         backend_->renderer().SetKeepLastFrame(true);

@@ -31,14 +31,15 @@ inline bool InWindow() {
     return w && *w == '1';
 }
 
-inline std::unique_ptr<Backend> MakeHeadless(int width = 540, int height = 960, bool audio = false) {
+inline std::unique_ptr<Backend> MakeHeadless(int width = 540, int height = 960, bool audio = false,
+                                             const std::filesystem::path& packageRoot = PackageDir()) {
     BackendOptions options;
     options.window.headless = !InWindow();
     options.window.resizable = false;
     options.window.vsync = false;
     options.window.width = width;
     options.window.height = height;
-    options.packageRoot = PackageDir();
+    options.packageRoot = packageRoot;
     options.audio = audio;
     return Backend::Create(options);
 }
