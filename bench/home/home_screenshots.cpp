@@ -14,24 +14,6 @@
 using namespace el;
 using namespace el::bench;
 
-namespace {
-
-// What a player who merged the start elements and then their results for a while owns.
-std::vector<std::string> Progress(DataLoader& loader, std::size_t count) {
-    std::vector<std::string> owned{"B", "C", "D", "E"};
-    std::unordered_set<std::string> have(owned.begin(), owned.end());
-    for (std::size_t i = 0; i < owned.size() && owned.size() < count; ++i)
-        for (std::size_t j = 0; j <= i && owned.size() < count; ++j) {
-            PairLookup found = loader.Lookup(owned[i], owned[j]);
-            if (found.status == PairStatus::Found && loader.IndexTable().Contains(found.result) &&
-                have.insert(found.result).second)
-                owned.push_back(found.result);
-        }
-    return owned;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: el_home_screenshots OUT_DIR [--window] [--package-dir DIR]\n");

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "app/app_scenes.h"
@@ -213,5 +214,19 @@ private:
     GameController* board_ = nullptr;
     MainGUI* gui_ = nullptr;
 };
+
+// What a player who merged the start elements and then their results for a while owns.
+inline std::vector<std::string> Progress(DataLoader& loader, std::size_t count) {
+    std::vector<std::string> owned{"B", "C", "D", "E"};
+    std::unordered_set<std::string> have(owned.begin(), owned.end());
+    for (std::size_t i = 0; i < owned.size() && owned.size() < count; ++i)
+        for (std::size_t j = 0; j <= i && owned.size() < count; ++j) {
+            PairLookup found = loader.Lookup(owned[i], owned[j]);
+            if (found.status == PairStatus::Found && loader.IndexTable().Contains(found.result) &&
+                have.insert(found.result).second)
+                owned.push_back(found.result);
+        }
+    return owned;
+}
 
 }  // namespace el::bench
