@@ -88,10 +88,7 @@ void Keyed(ui::Text& text, Localization* texts, std::string key) {
 template <class P>
 P& Popup(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::string title,
          PopupFrame& frame) {
-    frame = BuildPopupFrame(layer, name, art, size, std::move(title));
-    P& popup = frame.root->AddComponent<P>();
-    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
+    P& popup = BuildFramedPopup<P>(layer, name, art, size, std::move(title), frame);
     popup.popupName = "Popup_Explore" + name;
     popup.isGameplay = true;
     return popup;

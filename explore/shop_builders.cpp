@@ -117,11 +117,7 @@ ui::Animator& ClaimableWobble(GameObject& object) {
 template <class P>
 P& Page(GameObject& layer, std::string name, UiArt& art, Vector2 size, std::string title, Localization* texts,
         std::string titleKey, PopupFrame& frame) {
-    frame = BuildPopupFrame(layer, name, art, size, std::move(title));
-    P& page = frame.root->AddComponent<P>();
-    page.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    page.popup = frame.panel->SelfRef<ui::RectTransform>();
-    page.popupName = "Popup_" + name;
+    P& page = BuildFramedPopup<P>(layer, name, art, size, std::move(title), frame);
     if (!titleKey.empty())
         Keyed(*frame.title, texts, std::move(titleKey));
     return page;

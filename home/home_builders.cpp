@@ -84,12 +84,7 @@ ui::Text& AmountRow(GameObject& parent, std::string name, UiArt& art, float y, s
 template <class P>
 P& Popup(GameObject& parent, std::string name, UiArt& art, Vector2 size, std::string title,
          PopupFrame& frame) {
-    frame = BuildPopupFrame(parent, name, art, size, std::move(title));
-    P& popup = frame.root->AddComponent<P>();
-    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
-    popup.popupName = "Popup_" + name;
-    return popup;
+    return BuildFramedPopup<P>(parent, name, art, size, std::move(title), frame);
 }
 
 template <class P, class F>

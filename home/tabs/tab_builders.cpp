@@ -67,11 +67,7 @@ ui::Button& Pill(GameObject& parent, std::string name, UiArt& art, float y, Vect
 template <class P>
 P& Page(GameObject& parent, std::string name, UiArt& art, Vector2 size, std::string title,
         PopupFrame& frame) {
-    frame = BuildPopupFrame(parent, name, art, size, std::move(title));
-    P& page = frame.root->AddComponent<P>();
-    page.canvas = frame.group->SelfRef<ui::CanvasGroup>();
-    page.popup = frame.panel->SelfRef<ui::RectTransform>();
-    page.popupName = "Popup_" + name;
+    P& page = BuildFramedPopup<P>(parent, name, art, size, std::move(title), frame);
     Ref<P> ref = page.template SelfRef<P>();
     UiCloseCorner(*frame.panel, art).onClick.Add([ref] {
         if (P* p = ref.get())

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_types.h"
@@ -107,6 +108,17 @@ struct PopupFrame {
 };
 PopupFrame BuildPopupFrame(GameObject& parent, std::string name, UiArt& art, ui::Vector2 panelSize,
                            std::string title);
+// A popup of type P on a new frame, its fading layer and panel wired in, reported as "Popup_" + name.
+template <class P>
+P& BuildFramedPopup(GameObject& parent, const std::string& name, UiArt& art, ui::Vector2 panelSize,
+                    std::string title, PopupFrame& frame) {
+    frame = BuildPopupFrame(parent, name, art, panelSize, std::move(title));
+    P& popup = frame.root->AddComponent<P>();
+    popup.canvas = frame.group->SelfRef<ui::CanvasGroup>();
+    popup.popup = frame.panel->SelfRef<ui::RectTransform>();
+    popup.popupName = "Popup_" + name;
+    return popup;
+}
 
 // An element card of a popup: a thick rounded tile with the emoji over the name, its texts empty
 // until the caller shows an element.
