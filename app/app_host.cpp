@@ -13,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/sdk/sdk_timer.h"
 #include "platform/sdk/settings.h"
+#include "platform/ui/frame_digest.h"
+#include "platform/ui/ui_system.h"
 
 namespace el {
 
@@ -34,6 +36,12 @@ void AppFrameSystem::PollInput(Engine& engine) {
                     audio->Resume();
             }
             engine.SetApplicationPaused(pause->paused);
+            if (unchanged_ != nullptr && !pause->paused)
+                unchanged_->Invalidate();
+        } else if (std::holds_alternative<backend::ExposeEvent>(event) ||
+                   std::holds_alternative<backend::ResizeEvent>(event)) {
+            if (unchanged_ != nullptr)
+                unchanged_->Invalidate();
         } else if (auto* focus = std::get_if<backend::FocusEvent>(&event)) {
             engine.SetApplicationFocused(focus->focused);
         } else if (std::holds_alternative<backend::QuitEvent>(event)) {
@@ -54,6 +62,20 @@ void AppFrameSystem::EndFrame(Engine&) {
     if (drawn_)
         backend_.renderer().Present();
     drawn_ = false;
+}
+
+void UnchangedFrameSystem::Layout(Engine& engine) {
+    ui::UiSystem* ui = ui::UiSystem::Find(engine);
+    ui::Painter* painter = ui != nullptr ? ui->painter() : nullptr;
+    if (!engine.drawEnabled() || painter == nullptr)
+        return;
+    ui::FrameDigest digest = ui::DigestCanvases(*ui, painter->width(), painter->height());
+    if (shown_ == digest.value) {
+        engine.SetDrawEnabled(false);
+        return;
+    }
+    shown_ = digest.value;
+    held_ = std::move(digest.textures);
 }
 
 FramePlan PlanFrame(const Engine& engine, double sinceDraw) {
@@ -97,8 +119,9 @@ void RunFrames(Engine& engine, backend::Backend* window, int frames) {
         last = start;
         if (plan.draw)
             lastDraw = start;
-        double sleep =
-            PacingSleep(plan, plan.draw, vsync, displayPeriod, Seconds(Clock::now() - start).count());
+        // A frame planned to draw may still not have: it showed what is on screen already.
+        const bool drew = engine.drawEnabled();
+        double sleep = PacingSleep(plan, drew, vsync, displayPeriod, Seconds(Clock::now() - start).count());
         if (sleep > 0)
             std::this_thread::sleep_until(start +
                                           std::chrono::duration_cast<Clock::duration>(Seconds(plan.period)));

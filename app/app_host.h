@@ -1,6 +1,7 @@
 #pragma once
 // What runs the game around the engine: the frame's start and end on the backend (input, pause and quit, the
 // screen cleared and presented) and the stand-in services' clock.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,12 +9,14 @@
 #include <vector>
 
 #include "app/app_options.h"
+#include "platform/backend/texture.h"
 #include "platform/core/engine.h"
 
 namespace el {
 
 class SdkTimer;
 class Settings;
+class UnchangedFrameSystem;
 namespace backend {
 class Backend;
 }
@@ -35,7 +38,8 @@ private:
 // and presents it at the end of the frame, after the end-of-frame waits.
 class AppFrameSystem : public EngineSystem {
 public:
-    explicit AppFrameSystem(backend::Backend& backend) : backend_(backend) {}
+    explicit AppFrameSystem(backend::Backend& backend, UnchangedFrameSystem* unchanged = nullptr)
+        : backend_(backend), unchanged_(unchanged) {}
     void PollInput(Engine& engine) override;
     void Draw(Engine& engine) override;
     void EndFrame(Engine& engine) override;
@@ -43,7 +47,23 @@ public:
 
 private:
     backend::Backend& backend_;
+    UnchangedFrameSystem* unchanged_;
     bool drawn_ = false;
+};
+
+// A windowed run draws a frame only when it would differ from the picture on screen: after layout,
+// the canvases are walked into a digest, and a frame with the digest of the last drawn one is not
+// drawn (the window keeps showing it). A quiet screen then costs its logic only.
+class UnchangedFrameSystem : public EngineSystem {
+public:
+    void Layout(Engine& engine) override;
+    int Priority() const override { return SystemPriority::kAnimation + 100; }
+    // The window's picture is gone or stale (shown again, uncovered): the next frame draws.
+    void Invalidate() { shown_.reset(); }
+
+private:
+    std::optional<std::uint64_t> shown_;
+    std::vector<backend::Texture> held_;  // the shown frame's pictures, see DigestPainter
 };
 
 // How a windowed run spends its frames. In front: every frame drawn at the target rate. Behind

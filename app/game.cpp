@@ -100,7 +100,11 @@ int RunGame(int argc, const char* const* argv, const GameHooks& hooks) {
 
     if (options.headless)
         engine.AddSystem(std::make_shared<SdkClockSystem>(timer));
-    engine.AddSystem(std::make_shared<AppFrameSystem>(*platform));
+    // A window keeps its picture while nothing changes; headless runs draw every frame.
+    auto unchanged = options.headless ? nullptr : std::make_shared<UnchangedFrameSystem>();
+    if (unchanged)
+        engine.AddSystem(unchanged);
+    engine.AddSystem(std::make_shared<AppFrameSystem>(*platform, unchanged.get()));
     ui::UiSystem& ui = ui::UiSystem::Install(engine);
     ui::ConnectBackend(ui, *platform, {.pollInput = false});
     TweenSystem::Of(engine);

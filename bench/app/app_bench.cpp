@@ -7,7 +7,9 @@
 //     In a real window (run under a display, e.g. xvfb-run): once "Main" is up, the process's CPU
 //     use in front, behind another window (focus lost) and minimised (the window hidden), with the
 //     pause checks: music paused, pause handlers run, frames throttled and none drawn; then the
-//     resume. Exits 1 when a check fails.
+//     resume. Behind another window and back in front, a mark the probe changes every frame shows
+//     that what changes is still drawn, a few times a second and then every frame. Exits 1 when a
+//     check fails.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/save_store.h"
+#include "platform/ui/image.h"
+#include "shell/helpers/ui_build.h"
 #include "shell/state/game_tool.h"
 
 using namespace el;
@@ -175,17 +179,28 @@ public:
         void OnApplicationPause(bool paused) override { calls.push_back(paused); }
     };
 
-    void PollInput(Engine& engine) override {
-        ++frames_;
+    // Counted at the frame's end: a frame planned to draw shows the last picture when nothing changed.
+    void EndFrame(Engine& engine) override {
         if (engine.drawEnabled())
             ++drawn_;
+    }
+
+    void PollInput(Engine& engine) override {
+        ++frames_;
+        // Never the colour of the frame before, whichever frames are drawn.
+        if (changing_ && mark_ != nullptr)
+            mark_->SetColor(ui::Color::Hex(0xF1EE00u | (++changes_ & 0xFFu)));
         auto now = Clock::now();
         double inPhase = std::chrono::duration<double>(now - phaseStart_).count();
         switch (phase_) {
             case Phase::Loading:
                 if (engine.activeScene().name() == kMainScene) {
-                    recorder_ =
-                        &engine.persistentScene().CreateObject("PauseRecorder").AddComponent<Recorder>();
+                    GameObject& probe = engine.persistentScene().CreateObject("PauseRecorder");
+                    recorder_ = &probe.AddComponent<Recorder>();
+                    // A small mark in a corner, nearly the screen's ground colour.
+                    BuildCanvas(probe, 5000);
+                    ui::RectTransform& box = UiBox(probe, "Mark", {0, 1}, {0, 0}, {8, 8}, {0, 1});
+                    mark_ = &UiImage(box, {}, ui::Color::Hex(0xF1EEFF));
                     Next(Phase::Settle);
                 } else if (inPhase > 240) {
                     Fail("Main did not open within 4 minutes");
@@ -207,7 +222,15 @@ public:
                 if (inPhase >= seconds_) {
                     Report("focus lost", inPhase);
                     Check(!engine.applicationPaused(), "focus loss does not pause the game");
-                    Check(drawn_ > 0 && drawn_ < frames_, "focus loss throttles drawing but draws");
+                    changing_ = true;
+                    Next(Phase::UnfocusedChanging);
+                }
+                break;
+            case Phase::UnfocusedChanging:
+                if (inPhase >= 1.5) {
+                    changing_ = false;
+                    Check(drawn_ > 0 && drawn_ < frames_,
+                          "focus loss throttles drawing but draws what changes");
                     // A minimised window is hidden from the screen: hide it for real.
                     backend_.window().SetHidden(true);
                     Next(Phase::HideWait);
@@ -237,6 +260,7 @@ public:
                     backend_.window().SetHidden(false);
                     backend_.input().Inject(backend::PauseEvent{false});
                     backend_.input().Inject(backend::FocusEvent{true});
+                    changing_ = true;
                     Next(Phase::Resumed);
                 }
                 break;
@@ -246,8 +270,9 @@ public:
                     Check(!backend_.audio() || !backend_.audio()->paused(), "the music resumes");
                     Check(recorder_ && recorder_->calls.size() >= 2 && !recorder_->calls.back(),
                           "the pause handlers ran with paused false");
-                    // The frame that saw the resume was planned before it.
-                    Check(drawn_ >= frames_ - 1, "every frame draws again in front");
+                    // The frame that saw the resume was planned before it, and this frame has not
+                    // drawn yet.
+                    Check(drawn_ >= frames_ - 2, "every changing frame draws again in front");
                     engine.RequestQuit();
                     Next(Phase::Done);
                 }
@@ -260,7 +285,17 @@ public:
     int failures() const { return failures_; }
 
 private:
-    enum class Phase { Loading, Settle, Focused, Unfocused, HideWait, Minimised, Resumed, Done };
+    enum class Phase {
+        Loading,
+        Settle,
+        Focused,
+        Unfocused,
+        UnfocusedChanging,
+        HideWait,
+        Minimised,
+        Resumed,
+        Done
+    };
 
     void Next(Phase phase) {
         phase_ = phase;
@@ -290,6 +325,9 @@ private:
     int drawn_ = 0;
     int failures_ = 0;
     Recorder* recorder_ = nullptr;
+    ui::Image* mark_ = nullptr;
+    bool changing_ = false;
+    unsigned changes_ = 0;
 };
 
 int Idle(double seconds) {

@@ -150,6 +150,8 @@ void Input::Translate(const void* raw) {
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                        e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 Deliver(PauseEvent{false});
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                Deliver(ExposeEvent{});
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Deliver(FocusEvent{false});
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

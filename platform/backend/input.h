@@ -130,8 +130,11 @@ struct FocusEvent {
     bool focused = true;
 };
 
+// The window system lost what the window showed (it was uncovered or shown again): draw it anew.
+struct ExposeEvent {};
+
 using InputEvent = std::variant<PointerEvent, WheelEvent, KeyEvent, TextInputEvent, TextEditingEvent,
-                                ResizeEvent, QuitEvent, PauseEvent, FocusEvent>;
+                                ResizeEvent, QuitEvent, PauseEvent, FocusEvent, ExposeEvent>;
 
 namespace internal {
 struct WindowState;

@@ -145,6 +145,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::Register(const std::shared_ptr<Component>& component) {
     registry_.push_back(component);
+    unstarted_.push_back(component);
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -167,13 +168,23 @@ void Engine::DeactivateComponent(Component& c) {
 }
 
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        auto c = registry_[i].lock();
-        if (!c || c->started_ || !c->isActiveAndEnabled())
+    // Only the components still waiting for Start, in the order they were added: a frame of a large
+    // scene would otherwise walk every component to find none. Those added by a Start start too.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        auto c = unstarted_[i].lock();
+        if (!c || c->started_ || c->destroyed_)
             continue;
+        if (!c->isActiveAndEnabled()) {
+            if (kept != i)
+                unstarted_[kept] = std::move(unstarted_[i]);
+            ++kept;
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
+    unstarted_.resize(kept);
 }
 
 void Engine::RunUpdates(bool late) {
@@ -272,11 +283,15 @@ void Engine::ProcessDestroys() {
             if (auto object = weak.lock())
                 DestroyTree(*object);
     }
-    if (any || registry_.size() > 64)
+    // Components can also go with their objects outside a destroy (a scene unloaded): those are
+    // swept now and then rather than every frame.
+    if (++framesSinceSweep_ >= 60 || any) {
+        framesSinceSweep_ = 0;
         std::erase_if(registry_, [](const std::weak_ptr<Component>& w) {
             auto c = w.lock();
             return !c || c->destroyed_;
         });
+    }
 }
 
 // --- scenes ----------------------------------------------------------------------------------

@@ -216,6 +216,8 @@ private:
     std::vector<const SceneLoadOperation*> syncLoads_;  // loads that build and activate in one frame
 
     std::vector<std::weak_ptr<Component>> registry_;
+    std::vector<std::weak_ptr<Component>> unstarted_;
+    int framesSinceSweep_ = 0;
     std::vector<std::weak_ptr<GameObject>> destroyObjects_;
     std::vector<std::weak_ptr<Component>> destroyComponents_;
     std::vector<std::unique_ptr<Routine>> routines_;

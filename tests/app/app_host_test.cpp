@@ -1,6 +1,9 @@
 // The game's host: the command line, and the backend's pause, resume and quit reaching the engine.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "app/app_host.h"
 #include "app/app_options.h"
 #include "platform/backend/backend.h"
@@ -9,6 +12,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/settings.h"
+#include "platform/ui/backend_bridge.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
+#include "shell/helpers/ui_build.h"
 
 namespace el {
 namespace {
@@ -143,6 +150,81 @@ TEST(FramePacing, PlanAndSleepFollowTheWindowState) {
     FramePlan hidden = PlanFrame(engine, 100.0);
     EXPECT_FALSE(hidden.draw);
     EXPECT_DOUBLE_EQ(hidden.period, 1.0 / FrameRates::kPausedStep);
+}
+
+// A window draws a frame only when its picture would change; what it shows is always the latest
+// picture. Each step changes something (or nothing) and says whether the frame must draw.
+TEST(UnchangedFrames, AFrameDrawsOnlyWhenItsPictureWouldChange) {
+    auto backend = backend::Backend::CreateHeadless(270, 480);
+    ASSERT_TRUE(backend);
+    Engine engine;
+    auto unchanged = std::make_shared<UnchangedFrameSystem>();
+    engine.AddSystem(unchanged);
+    engine.AddSystem(std::make_shared<AppFrameSystem>(*backend, unchanged.get()));
+    ui::UiSystem& ui = ui::UiSystem::Install(engine);
+    ui::ConnectBackend(ui, *backend, {.pollInput = false});
+
+    GameObject& root = engine.activeScene().CreateObject("Canvas");
+    BuildCanvas(root, 0);
+    ui::RectTransform& box = UiBox(root, "Box", {0.5f, 0.5f}, {0, 0}, {400, 400});
+    ui::Image& image = UiImage(box, {}, ui::Color::Hex(0x3366CC));
+    ui::RectTransform& other = UiBox(root, "Other", {0, 0}, {0, 0}, {200, 200}, {0, 0});
+    ui::Image& corner = UiImage(other, {}, ui::Color::Hex(0x22AA22));
+    backend::PixelImage red(4, 4, {220, 30, 30, 255});
+    backend::PixelImage blue(4, 4, {30, 30, 220, 255});
+
+    auto centre = [&] {
+        const backend::PixelImage& frame = backend->renderer().ReadPixels();
+        return frame.At(frame.width() / 2, frame.height() / 2);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+        std::optional<backend::Rgba8> shown = {};  // the screen's centre after the step
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"still nothing", [] {}, false},
+        {"a colour", [&] { image.SetColor(ui::Color::Hex(0xCC6633)); }, true,
+         backend::Rgba8{0xCC, 0x66, 0x33, 0xFF}},
+        {"the same colour again", [&] { image.SetColor(ui::Color::Hex(0xCC6633)); }, false},
+        {"a position",
+         [&] {
+             box.SetAnchoredPosition({10, 0});
+         },
+         true},
+        {"a picture",
+         [&] {
+             image.SetSprite(ui::Sprite::FromTexture(backend->textures().FromPixels(red)));
+             image.SetColor(ui::Color::White());
+         },
+         true},
+        // Only the texture differs: same size, same corners, same colour.
+        {"another picture of the same size",
+         [&] {
+             image.SetSprite({});
+             image.SetSprite(ui::Sprite::FromTexture(backend->textures().FromPixels(blue)));
+         },
+         true},
+        {"a graphic hidden", [&] { corner.SetEnabled(false); }, true},
+        {"the window uncovered", [&] { backend->input().Inject(backend::ExposeEvent{}); }, true},
+        {"a pause", [&] { backend->input().Inject(backend::PauseEvent{true}); }, false},
+        {"the resume", [&] { backend->input().Inject(backend::PauseEvent{false}); }, true},
+        {"quiet again", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        engine.SetDrawEnabled(true);  // as the window's pacing plans a drawn frame
+        engine.Step(1.0 / 60);
+        EXPECT_EQ(engine.drawEnabled(), step.draws) << step.what;
+        if (step.shown) {
+            EXPECT_EQ(centre(), *step.shown) << step.what;
+        }
+    }
+    EXPECT_EQ(centre(), (backend::Rgba8{30, 30, 220, 255})) << "the screen keeps the last picture";
+    ui::DisconnectBackend(ui);
 }
 
 }  // namespace

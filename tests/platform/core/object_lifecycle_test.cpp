@@ -190,5 +190,48 @@ TEST(ObjectLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(lines.front(), "late.Start");
 }
 
+// Start runs once per component, in the order the components were added, whenever each first
+// becomes active; one added by a Start starts in that same frame.
+TEST(ObjectLifecycle, StartsRunOnceInAddedOrderWhenComponentsFirstActivate) {
+    Journal j;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    struct Spawner : Component {
+        Journal* j = nullptr;
+        void Start() override {
+            j->Add("spawner.Start");
+            gameObject().AddComponent<Recorder>(*j, "born");
+        }
+    };
+    auto starts = [&] {
+        Lines out;
+        for (auto& line : j.Take())
+            if (line.ends_with(".Start"))
+                out.push_back(line);
+        return out;
+    };
+    auto& a = engine.activeScene().CreateObject("A");
+    a.AddComponent<Recorder>(j, "a");
+    auto& waiting = engine.activeScene().CreateObject("W");
+    waiting.SetActive(false);
+    waiting.AddComponent<Recorder>(j, "w");
+    auto& c = engine.activeScene().CreateObject("C");
+    auto& off = c.AddComponent<Recorder>(j, "off");
+    off.SetEnabled(false);
+    c.AddComponent<Recorder>(j, "c");
+    engine.activeScene().CreateObject("S").AddComponent<Spawner>().j = &j;
+
+    engine.Step(0.016);
+    EXPECT_EQ(starts(), (Lines{"a.Start", "c.Start", "spawner.Start", "born.Start"}));
+    for (int i = 0; i < 3; ++i)
+        engine.Step(0.016);
+    EXPECT_TRUE(starts().empty()) << "each starts once";
+    off.SetEnabled(true);
+    waiting.SetActive(true);
+    engine.Step(0.016);
+    EXPECT_EQ(starts(), (Lines{"w.Start", "off.Start"})) << "in the order they were added";
+    engine.Step(0.016);
+    EXPECT_TRUE(starts().empty());
+}
+
 }  // namespace
 }  // namespace el::test
