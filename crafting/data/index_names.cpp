@@ -1,5 +1,6 @@
 #include "crafting/data/index_names.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "crafting/data/index_table.h"
@@ -15,6 +16,10 @@ std::uint32_t HashOf(std::string_view name) {
 
 IndexNames::IndexNames(const IndexTable& index) {
     const std::size_t n = index.Count();
+    std::size_t bytes = 0;
+    for (std::size_t position = 0; position < n; ++position)
+        bytes += index.NameAt(position).size();
+    names_.reserve(bytes);
     nameEnd_.reserve(n);
     first_.reserve(n);
     std::size_t slots = 16;
@@ -22,22 +27,33 @@ IndexNames::IndexNames(const IndexTable& index) {
         slots *= 2;
     slots_.assign(slots, 0);
     const std::size_t mask = slots - 1;
-    for (std::size_t position = 0; position < n; ++position) {
-        const std::string_view name = index.NameAt(position);
-        names_ += name;
-        nameEnd_.push_back(static_cast<std::uint32_t>(names_.size()));
-        const std::uint32_t hash = HashOf(name);
-        std::size_t slot = hash & mask;
-        for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-            const auto other = static_cast<std::uint32_t>(slots_[slot]) - 1;
-            if (slots_[slot] >> 32 == hash && At(other) == name)
-                break;
+    // A few names at a time: their slots are asked for before they are needed, as the slots are
+    // spread over more memory than the caches hold.
+    constexpr std::size_t kAhead = 16;
+    std::uint32_t hashes[kAhead];
+    for (std::size_t block = 0; block < n; block += kAhead) {
+        const std::size_t end = std::min(n, block + kAhead);
+        for (std::size_t position = block; position < end; ++position) {
+            hashes[position - block] = HashOf(index.NameAt(position));
+            __builtin_prefetch(&slots_[hashes[position - block] & mask]);
         }
-        if (slots_[slot] == 0) {
-            slots_[slot] = std::uint64_t{hash} << 32 | (position + 1);
-            first_.push_back(static_cast<std::uint32_t>(position));
-        } else {
-            first_.push_back(static_cast<std::uint32_t>(slots_[slot]) - 1);
+        for (std::size_t position = block; position < end; ++position) {
+            const std::string_view name = index.NameAt(position);
+            names_ += name;
+            nameEnd_.push_back(static_cast<std::uint32_t>(names_.size()));
+            const std::uint32_t hash = hashes[position - block];
+            std::size_t slot = hash & mask;
+            for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+                const auto other = static_cast<std::uint32_t>(slots_[slot]) - 1;
+                if (slots_[slot] >> 32 == hash && At(other) == name)
+                    break;
+            }
+            if (slots_[slot] == 0) {
+                slots_[slot] = std::uint64_t{hash} << 32 | (position + 1);
+                first_.push_back(static_cast<std::uint32_t>(position));
+            } else {
+                first_.push_back(static_cast<std::uint32_t>(slots_[slot]) - 1);
+            }
         }
     }
 }

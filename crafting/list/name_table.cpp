@@ -1,13 +1,15 @@
 #include "crafting/list/name_table.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace el {
 namespace {
 
-constexpr unsigned kMaxThreads = 4;
+constexpr unsigned kMaxThreads = 8;
 // Fewer names than this a thread are not worth starting it.
 constexpr std::size_t kNamesPerThread = 8192;
 
@@ -42,7 +44,7 @@ struct ItemLess {
     }
 };
 
-// One thread's run of names: their keys and lower forms one after the other, and the run in order.
+// One thread's run of names: their keys and lower forms one after the other.
 struct Slice {
     std::size_t begin = 0, end = 0;
     std::string keys, lower;
@@ -73,8 +75,6 @@ void BuildSlice(Slice& slice, std::vector<std::string_view>& keys, std::vector<I
         order[i] = ItemOf(keys[i], static_cast<std::uint32_t>(i));
         from = to;
     }
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(slice.begin),
-              order.begin() + static_cast<std::ptrdiff_t>(slice.end), ItemLess{&keys});
 }
 
 }  // namespace
@@ -90,9 +90,11 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
                                                   const std::function<std::string_view(std::size_t)>& nameAt,
                                                   const NameCollator& collator, std::stop_token stop,
                                                   unsigned threads) {
+    // One core is left to the main thread, whose frames go on meanwhile.
     if (threads == 0)
-        threads = static_cast<unsigned>(std::min<std::size_t>(
-            std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads), n / kNamesPerThread + 1));
+        threads = static_cast<unsigned>(
+            std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 2u, kMaxThreads + 1) - 1,
+                                  n / kNamesPerThread + 1));
     threads = static_cast<unsigned>(std::clamp<std::size_t>(n, 1, threads));
     std::vector<Slice> slices(threads);
     for (unsigned t = 0; t < threads; ++t) {
@@ -100,78 +102,108 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
         slices[t].end = n * (t + 1) / threads;
     }
     std::vector<std::string_view> keys(n);
-    std::vector<Item> order(n);
+    std::vector<Item> items(n), sorted(n);
+    const ItemLess less{&keys};
+    auto table = std::make_shared<NameTable>();
+    table->lowerStart_.assign(n + 1, 0);
+    table->ranks_.assign(n, 0);
+
+    // Each thread makes the keys of its run of names; then the items are cut into as many buckets
+    // as threads by a sample of them, each thread sorts one bucket, and the buckets in turn are
+    // the whole order: no merging after.
+    bool stopped = false;
+    std::vector<Item> splitters;
+    std::vector<std::vector<std::size_t>> place(threads, std::vector<std::size_t>(threads, 0));
+    std::vector<std::size_t> bucketStart(threads + 1, 0), lowerBase(threads, 0), rankBase(threads, 0);
+    std::barrier sync(static_cast<std::ptrdiff_t>(threads));
+    auto bucketOf = [&](const Item& item) {
+        return static_cast<std::size_t>(std::upper_bound(splitters.begin(), splitters.end(), item, less) -
+                                        splitters.begin());
+    };
+    auto differs = [&](std::size_t i) {
+        const Item& a = sorted[i];
+        const Item& b = sorted[i - 1];
+        return a.high != b.high || a.low != b.low || keys[a.position] != keys[b.position];
+    };
+    auto run = [&](unsigned t, const NameCollator& own) {
+        Slice& slice = slices[t];
+        BuildSlice(slice, keys, items, nameAt, own, stop);
+        sync.arrive_and_wait();
+        if (t == 0) {
+            for (const Slice& other : slices)
+                stopped = stopped || other.stopped;
+            const std::size_t step = std::max<std::size_t>(1, n / (std::size_t{threads} * 64));
+            std::vector<Item> sample;
+            for (std::size_t i = 0; i < n; i += step)
+                sample.push_back(items[i]);
+            std::sort(sample.begin(), sample.end(), less);
+            for (unsigned b = 1; b < threads && !sample.empty(); ++b)
+                splitters.push_back(sample[sample.size() * b / threads]);
+        }
+        sync.arrive_and_wait();
+        if (stopped)
+            return;
+        for (std::size_t i = slice.begin; i < slice.end; ++i)
+            ++place[t][bucketOf(items[i])];
+        sync.arrive_and_wait();
+        if (t == 0) {
+            std::size_t at = 0;
+            for (unsigned b = 0; b < threads; ++b) {
+                bucketStart[b] = at;
+                for (unsigned from = 0; from < threads; ++from)
+                    at += std::exchange(place[from][b], at);
+            }
+            bucketStart[threads] = at;
+            std::size_t lowerBytes = 0;
+            for (unsigned from = 0; from < threads; ++from) {
+                lowerBase[from] = lowerBytes;
+                lowerBytes += slices[from].lower.size();
+            }
+            table->lower_.resize(lowerBytes);
+        }
+        sync.arrive_and_wait();
+        for (std::size_t i = slice.begin; i < slice.end; ++i)
+            sorted[place[t][bucketOf(items[i])]++] = items[i];
+        const auto base = static_cast<std::uint32_t>(lowerBase[t]);
+        std::copy(slice.lower.begin(), slice.lower.end(), table->lower_.begin() + base);
+        for (std::size_t i = slice.begin; i < slice.end; ++i)
+            table->lowerStart_[i + 1] = base + slice.lowerEnd[i - slice.begin];
+        sync.arrive_and_wait();
+        const std::size_t from = bucketStart[t], to = bucketStart[t + 1];
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(from),
+                  sorted.begin() + static_cast<std::ptrdiff_t>(to), less);
+        sync.arrive_and_wait();
+        std::size_t starts = 0;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
+            starts += differs(i) ? 1 : 0;
+        rankBase[t] = starts;
+        sync.arrive_and_wait();
+        if (t == 0) {
+            std::size_t total = 0;
+            for (std::size_t& b : rankBase)
+                total += std::exchange(b, total);
+            table->rankCount_ = n == 0 ? 0 : static_cast<std::uint32_t>(total + 1);
+        }
+        sync.arrive_and_wait();
+        auto rank = static_cast<std::uint32_t>(rankBase[t]);
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > 0 && differs(i))
+                ++rank;
+            table->ranks_[sorted[i].position] = rank;
+        }
+    };
     {
         // One collator each: a collator serves one thread at a time.
         std::vector<std::unique_ptr<NameCollator>> clones;
         std::vector<std::jthread> helpers;
         for (unsigned t = 1; t < threads; ++t) {
             clones.push_back(collator.Clone());
-            helpers.emplace_back(
-                [&, t, &own = *clones.back()] { BuildSlice(slices[t], keys, order, nameAt, own, stop); });
+            helpers.emplace_back([&run, t, &own = *clones.back()] { run(t, own); });
         }
-        BuildSlice(slices[0], keys, order, nameAt, collator, stop);
+        run(0, collator);
     }
-    for (const Slice& slice : slices)
-        if (slice.stopped)
-            return nullptr;
-
-    // The sorted runs merged pairwise, the pairs of a round side by side.
-    const ItemLess less{&keys};
-    std::vector<std::size_t> runs;
-    for (const Slice& slice : slices)
-        runs.push_back(slice.begin);
-    runs.push_back(n);
-    std::vector<Item> merged(n);
-    while (runs.size() > 2) {
-        std::vector<std::size_t> next;
-        std::vector<std::jthread> helpers;
-        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
-            next.push_back(runs[r]);
-            if (r + 2 >= runs.size()) {
-                std::copy(order.begin() + static_cast<std::ptrdiff_t>(runs[r]), order.end(),
-                          merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
-                continue;
-            }
-            auto merge = [&, a = runs[r], b = runs[r + 1], c = runs[r + 2]] {
-                const auto at = [&](std::size_t i) { return order.begin() + static_cast<std::ptrdiff_t>(i); };
-                std::merge(at(a), at(b), at(b), at(c), merged.begin() + static_cast<std::ptrdiff_t>(a), less);
-            };
-            if (r == 0)
-                merge();
-            else
-                helpers.emplace_back(merge);
-        }
-        helpers.clear();
-        next.push_back(n);
-        runs = std::move(next);
-        order.swap(merged);
-    }
-    if (stop.stop_requested())
+    if (stopped || stop.stop_requested())
         return nullptr;
-
-    auto table = std::make_shared<NameTable>();
-    std::size_t lowerBytes = 0;
-    for (const Slice& slice : slices)
-        lowerBytes += slice.lower.size();
-    table->lower_.reserve(lowerBytes);
-    table->lowerStart_.assign(n + 1, 0);
-    for (const Slice& slice : slices) {
-        const auto base = static_cast<std::uint32_t>(table->lower_.size());
-        table->lower_ += slice.lower;
-        for (std::size_t i = slice.begin; i < slice.end; ++i)
-            table->lowerStart_[i + 1] = base + slice.lowerEnd[i - slice.begin];
-    }
-    table->ranks_.assign(n, 0);
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Item& item = order[i];
-        if (i > 0 && (item.high != order[i - 1].high || item.low != order[i - 1].low ||
-                      keys[item.position] != keys[order[i - 1].position]))
-            ++rank;
-        table->ranks_[item.position] = rank;
-    }
-    table->rankCount_ = n == 0 ? 0 : rank + 1;
     return table;
 }
 

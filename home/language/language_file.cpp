@@ -69,6 +69,21 @@ bool IsValidUtf8(std::string_view text) {
             ++i;
             continue;
         }
+        // Two- and three-byte characters (most of a Cyrillic or CJK file) checked directly.
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || (s[i + 1] & 0xC0) != 0x80)
+                return false;
+            i += 2;
+            continue;
+        }
+        if ((c & 0xF0) == 0xE0) {
+            if (i + 2 >= n || (s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80)
+                return false;
+            if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0))
+                return false;  // overlong, or a surrogate
+            i += 3;
+            continue;
+        }
         std::size_t length = 0;
         std::uint32_t code = 0;
         if ((c & 0xE0) == 0xC0) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "crafting/data/data_loader.h"
 #include "crafting/data/index_table.h"
@@ -134,6 +135,8 @@ void Translator::ChangeLanguage(std::string language, std::function<void(bool)> 
     }
     const IndexTable* index = &data->IndexTable();
     applying_ = RunInBackground(engine(), [path, index](std::stop_token stop) {
+        // The index's name look-up (made once a run) beside the read.
+        std::jthread names([index] { index->Names(); });
         ReadResult result;
         std::string text;
         if (!ReadWholeFile(path, text, kMaxFileBytes)) {
@@ -147,6 +150,7 @@ void Translator::ChangeLanguage(std::string language, std::function<void(bool)> 
             result.damaged = true;
             return result;
         }
+        names.join();
         result.table = BuildLanguageTable(std::move(text), *index);
         return result;
     });

@@ -76,6 +76,16 @@ TEST(LanguageFile, OnlyWellFormedUtf8PassesAsText) {
          "hijklmnop",
          false},
         {"abcdefghijklmnopqrstuvw\xF0\x9F\x92\xA7", true},
+        // The edges of the two- and three-byte forms.
+        {"\xC2\x80\xDF\xBF", true},
+        {"\xC1\xBF", false},
+        {"\xE0\xA0\x80\xEF\xBF\xBF\xED\x9F\xBF\xEE\x80\x80", true},
+        {"\xE0\x9F\xBF", false},
+        {"\xED\xBF\xBF", false},
+        {"\xE6\x9C", false},
+        {"\xE6\x9Cx", false},
+        {"\xD0\x92\xD0", false},
+        {"\xD0\x92\xD0x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
