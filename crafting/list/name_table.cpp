@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <barrier>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <utility>
 
@@ -127,7 +128,8 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
     };
     auto run = [&](unsigned t, const NameCollator& own) {
         Slice& slice = slices[t];
-        BuildSlice(slice, keys, items, nameAt, own, stop);
+        if (!slice.stopped)
+            BuildSlice(slice, keys, items, nameAt, own, stop);
         sync.arrive_and_wait();
         if (t == 0) {
             for (const Slice& other : slices)
@@ -192,16 +194,29 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
             table->ranks_[sorted[i].position] = rank;
         }
     };
+    bool fewerThreads = false;
     {
         // One collator each: a collator serves one thread at a time.
         std::vector<std::unique_ptr<NameCollator>> clones;
         std::vector<std::jthread> helpers;
-        for (unsigned t = 1; t < threads; ++t) {
-            clones.push_back(collator.Clone());
-            helpers.emplace_back([&run, t, &own = *clones.back()] { run(t, own); });
+        unsigned started = 1;
+        try {
+            for (; started < threads; ++started) {
+                clones.push_back(collator.Clone());
+                helpers.emplace_back([&run, t = started, &own = *clones.back()] { run(t, own); });
+            }
+        } catch (const std::exception&) {
+            // Threads the system would not give: the ones that started stop at the first meeting,
+            // and one thread does the whole.
+            fewerThreads = true;
+            slices[0].stopped = true;
+            for (unsigned t = started; t < threads; ++t)
+                sync.arrive_and_drop();
         }
         run(0, collator);
     }
+    if (fewerThreads && !stop.stop_requested())
+        return Build(n, nameAt, collator, stop, 1);
     if (stopped || stop.stop_requested())
         return nullptr;
     return table;
