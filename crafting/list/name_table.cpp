@@ -1,6 +1,7 @@
 #include "crafting/list/name_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cstring>
 #include <exception>
@@ -45,7 +46,7 @@ struct ItemLess {
     }
 };
 
-// One thread's run of names: their keys and lower forms one after the other.
+// A run of names: their keys and lower forms one after the other.
 struct Slice {
     std::size_t begin = 0, end = 0;
     std::string keys, lower;
@@ -97,10 +98,13 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
             std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 2u, kMaxThreads + 1) - 1,
                                   n / kNamesPerThread + 1));
     threads = static_cast<unsigned>(std::clamp<std::size_t>(n, 1, threads));
-    std::vector<Slice> slices(threads);
-    for (unsigned t = 0; t < threads; ++t) {
-        slices[t].begin = n * t / threads;
-        slices[t].end = n * (t + 1) / threads;
+    // Names are taken a chunk at a time by whichever thread is free, so one the system holds back
+    // does not hold up the others.
+    const std::size_t chunk = std::clamp<std::size_t>(n / (std::size_t{threads} * 8), 1, 4096);
+    std::vector<Slice> slices((n + chunk - 1) / chunk);
+    for (std::size_t c = 0; c < slices.size(); ++c) {
+        slices[c].begin = c * chunk;
+        slices[c].end = std::min(n, (c + 1) * chunk);
     }
     std::vector<std::string_view> keys(n);
     std::vector<Item> items(n), sorted(n);
@@ -109,13 +113,13 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
     table->lowerStart_.assign(n + 1, 0);
     table->ranks_.assign(n, 0);
 
-    // Each thread makes the keys of its run of names; then the items are cut into as many buckets
-    // as threads by a sample of them, each thread sorts one bucket, and the buckets in turn are
-    // the whole order: no merging after.
-    bool stopped = false;
+    // The keys first; then the items are cut into as many buckets as threads by a sample of them,
+    // each thread sorts one bucket, and the buckets in turn are the whole order: no merging after.
+    std::atomic<std::size_t> nextKeys{0}, nextCount{0}, nextPlace{0};
+    std::atomic<bool> stopped{false};
     std::vector<Item> splitters;
-    std::vector<std::vector<std::size_t>> place(threads, std::vector<std::size_t>(threads, 0));
-    std::vector<std::size_t> bucketStart(threads + 1, 0), lowerBase(threads, 0), rankBase(threads, 0);
+    std::vector<std::vector<std::size_t>> place(slices.size(), std::vector<std::size_t>(threads, 0));
+    std::vector<std::size_t> bucketStart(threads + 1, 0), lowerBase(slices.size(), 0), rankBase(threads, 0);
     std::barrier sync(static_cast<std::ptrdiff_t>(threads));
     auto bucketOf = [&](const Item& item) {
         return static_cast<std::size_t>(std::upper_bound(splitters.begin(), splitters.end(), item, less) -
@@ -127,13 +131,13 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
         return a.high != b.high || a.low != b.low || keys[a.position] != keys[b.position];
     };
     auto run = [&](unsigned t, const NameCollator& own) {
-        Slice& slice = slices[t];
-        if (!slice.stopped)
-            BuildSlice(slice, keys, items, nameAt, own, stop);
+        for (std::size_t c; !stopped.load(std::memory_order_relaxed) && (c = nextKeys++) < slices.size();) {
+            BuildSlice(slices[c], keys, items, nameAt, own, stop);
+            if (slices[c].stopped)
+                stopped = true;
+        }
         sync.arrive_and_wait();
-        if (t == 0) {
-            for (const Slice& other : slices)
-                stopped = stopped || other.stopped;
+        if (t == 0 && !stopped) {
             const std::size_t step = std::max<std::size_t>(1, n / (std::size_t{threads} * 64));
             std::vector<Item> sample;
             for (std::size_t i = 0; i < n; i += step)
@@ -145,31 +149,35 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
         sync.arrive_and_wait();
         if (stopped)
             return;
-        for (std::size_t i = slice.begin; i < slice.end; ++i)
-            ++place[t][bucketOf(items[i])];
+        for (std::size_t c; (c = nextCount++) < slices.size();)
+            for (std::size_t i = slices[c].begin; i < slices[c].end; ++i)
+                ++place[c][bucketOf(items[i])];
         sync.arrive_and_wait();
         if (t == 0) {
             std::size_t at = 0;
             for (unsigned b = 0; b < threads; ++b) {
                 bucketStart[b] = at;
-                for (unsigned from = 0; from < threads; ++from)
-                    at += std::exchange(place[from][b], at);
+                for (std::vector<std::size_t>& counts : place)
+                    at += std::exchange(counts[b], at);
             }
             bucketStart[threads] = at;
             std::size_t lowerBytes = 0;
-            for (unsigned from = 0; from < threads; ++from) {
-                lowerBase[from] = lowerBytes;
-                lowerBytes += slices[from].lower.size();
+            for (std::size_t c = 0; c < slices.size(); ++c) {
+                lowerBase[c] = lowerBytes;
+                lowerBytes += slices[c].lower.size();
             }
             table->lower_.resize(lowerBytes);
         }
         sync.arrive_and_wait();
-        for (std::size_t i = slice.begin; i < slice.end; ++i)
-            sorted[place[t][bucketOf(items[i])]++] = items[i];
-        const auto base = static_cast<std::uint32_t>(lowerBase[t]);
-        std::copy(slice.lower.begin(), slice.lower.end(), table->lower_.begin() + base);
-        for (std::size_t i = slice.begin; i < slice.end; ++i)
-            table->lowerStart_[i + 1] = base + slice.lowerEnd[i - slice.begin];
+        for (std::size_t c; (c = nextPlace++) < slices.size();) {
+            const Slice& slice = slices[c];
+            for (std::size_t i = slice.begin; i < slice.end; ++i)
+                sorted[place[c][bucketOf(items[i])]++] = items[i];
+            const auto base = static_cast<std::uint32_t>(lowerBase[c]);
+            std::copy(slice.lower.begin(), slice.lower.end(), table->lower_.begin() + base);
+            for (std::size_t i = slice.begin; i < slice.end; ++i)
+                table->lowerStart_[i + 1] = base + slice.lowerEnd[i - slice.begin];
+        }
         sync.arrive_and_wait();
         const std::size_t from = bucketStart[t], to = bucketStart[t + 1];
         std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(from),
@@ -209,7 +217,7 @@ std::shared_ptr<const NameTable> NameTable::Build(std::size_t n,
             // Threads the system would not give: the ones that started stop at the first meeting,
             // and one thread does the whole.
             fewerThreads = true;
-            slices[0].stopped = true;
+            stopped = true;
             for (unsigned t = started; t < threads; ++t)
                 sync.arrive_and_drop();
         }
