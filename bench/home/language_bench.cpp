@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "bench/crafting/board/main_scene_harness.h"
+#include "crafting/data/index_names.h"
+#include "crafting/list/name_table.h"
 #include "home/language/translator.h"
 #include "home/library_popup.h"
 #include "platform/sdk/localization.h"
@@ -63,15 +65,6 @@ int main(int argc, char** argv) {
         std::printf("%s from the package: %.1f ms\n", file.c_str(), Ms(Clock::now() - start));
     }
 
-    // The read alone, on this thread.
-    std::vector<double> read;
-    for (int i = 0; i < (quick ? 2 : 5); ++i) {
-        auto start = Clock::now();
-        translator.ReadCSVFile(translator.GetFilePath(translator.GetLanguageFile(DeviceLanguage::French)));
-        read.push_back(Ms(Clock::now() - start));
-    }
-    std::printf("Reading a 165,741-line file into its table: median %.1f ms\n", Median(read));
-
     h.gui().SortByName();
     library->OpenPopup();
     h.Frames(30);
@@ -110,13 +103,52 @@ int main(int argc, char** argv) {
         }
     }
     std::printf(
-        "Switch (read, re-label, re-sort list and library): median %.1f ms, max %.1f ms  [target < 150]\n",
-        Median(total), Max(total));
+        "Switch (read, re-label, re-sort list and library): median %.1f ms, max %.1f ms  [target < 150]\n"
+        "  the run's first (which also makes the index's name look-up): %.1f ms\n",
+        Median(total), Max(total), total.front());
     std::printf(
         "  of which the file read on the worker until its names show: median %.1f ms; the rest is the\n"
-        "  list's name table (ICU sort keys of every shown name, on the worker)\n",
+        "  list's name table (ICU sort keys of every shown name, on worker threads)\n",
         Median(applied));
     std::printf("Longest main-thread frame during a switch: median %.1f ms, max %.1f ms  [target < 16]\n",
                 Median(worst), Max(worst));
+
+    // The read alone, on this thread.
+    std::vector<double> read;
+    for (int i = 0; i < (quick ? 2 : 5); ++i) {
+        auto start = Clock::now();
+        translator.ReadCSVFile(translator.GetFilePath(translator.GetLanguageFile(DeviceLanguage::French)));
+        read.push_back(Ms(Clock::now() - start));
+    }
+    std::printf("Reading a 165,741-line file into its table: median %.1f ms\n", Median(read));
+
+    // The steps of a switch one by one, on this thread, with the French file.
+    {
+        const IndexTable& index = h.loader().IndexTable();
+        const auto path = translator.GetFilePath(translator.GetLanguageFile(DeviceLanguage::French));
+        std::vector<double> whole, utf8, table, keys, oneThread, lookUp;
+        for (int i = 0; i < (quick ? 1 : 5); ++i) {
+            std::string text;
+            lookUp.push_back(Measure([&] { IndexNames names(index); }));
+            whole.push_back(Measure([&] { ReadWholeFile(path, text, Translator::kMaxFileBytes); }));
+            utf8.push_back(Measure([&] { IsValidUtf8(text); }));
+            std::shared_ptr<const LanguageTable> built;
+            table.push_back(Measure([&] { built = BuildLanguageTable(std::move(text), index); }));
+            auto shown = [&](std::size_t at) {
+                const std::string_view english = index.NameAt(at);
+                return built->FindAt(at, english).value_or(english);
+            };
+            NameCollator collator(h.gui().culture);
+            keys.push_back(Measure([&] { NameTable::Build(index.Count(), shown, collator); }));
+            oneThread.push_back(Measure([&] { NameTable::Build(index.Count(), shown, collator, {}, 1); }));
+        }
+        std::printf(
+            "  steps (median): file %.1f ms, UTF-8 check %.1f ms, its table %.1f ms, the name table of its "
+            "names (\"%s\") %.1f ms (on one thread %.1f ms); the index's name look-up, made once a run, "
+            "%.1f ms\n",
+            Median(whole), Median(utf8), Median(table), h.gui().culture.c_str(), Median(keys),
+            Median(oneThread), Median(lookUp));
+    }
+
     return 0;
 }

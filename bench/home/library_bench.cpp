@@ -17,13 +17,6 @@ using namespace el::bench;
 
 namespace {
 
-template <class F>
-double Measure(F&& f) {
-    auto start = Clock::now();
-    f();
-    return Ms(Clock::now() - start);
-}
-
 // The element with the longest chain of made ancestors (a chain through a loop stops at the loop).
 std::string Deepest(const IndexTable& index, int& depthOut) {
     std::vector<int> depth(index.Count(), -1);  // -2: being walked

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "crafting/data/index_names.h"
 #include "platform/json/json_reader.h"
 
 namespace el {
@@ -347,6 +348,16 @@ ElementView IndexTable::At(std::size_t position) const {
         view.r2 = UnpackKey(LoadPacked(parents + 3));
     }
     return view;
+}
+
+std::string_view IndexTable::NameAt(std::size_t position) const {
+    return Piece(names_, nameEnd_, position);
+}
+
+std::shared_ptr<const IndexNames> IndexTable::Names() const {
+    std::call_once(namesOnce_->once,
+                   [this] { namesOnce_->names = std::make_shared<const IndexNames>(*this); });
+    return namesOnce_->names;
 }
 
 std::optional<std::size_t> IndexTable::PositionOf(ElementKey key) const {

@@ -4,6 +4,8 @@
 // column when the keys run in order, 3-byte parents, one copy of each emoji.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "platform/json/padded_text.h"
 
 namespace el {
+
+class IndexNames;
 
 // One element as stored; the texts point into the table.
 struct ElementView {
@@ -46,6 +50,9 @@ public:
 
     // In index order.
     ElementView At(std::size_t position) const;
+    std::string_view NameAt(std::size_t position) const;
+    // The names with their look-up, made on the first call (from any thread) and kept.
+    std::shared_ptr<const IndexNames> Names() const;
     std::optional<std::size_t> PositionOf(ElementKey key) const;
     std::optional<std::size_t> PositionOf(std::string_view key) const;
 
@@ -112,6 +119,12 @@ private:
     std::vector<ElementKey> keys_;
     std::vector<std::uint32_t> byKey_;
     std::int32_t lastChunk_ = -1;
+    // Behind a pointer, so the table stays movable.
+    struct NamesOnce {
+        std::once_flag once;
+        std::shared_ptr<const IndexNames> names;
+    };
+    std::shared_ptr<NamesOnce> namesOnce_ = std::make_shared<NamesOnce>();
 };
 
 }  // namespace el

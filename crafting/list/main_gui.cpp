@@ -127,17 +127,15 @@ void MainGUI::StartNameTable() {
     tableJob_.Cancel();
     std::shared_ptr<NameCollator> collator = Collator().Clone();
     const ElementLanguage* language = ElementLanguage::Find(engine());
-    auto snapshot = language ? language->Snapshot() : std::function<std::string(std::string_view)>();
+    NameSnapshot snapshot = language ? language->Snapshot() : NameSnapshot();
     Async<std::shared_ptr<const NameTable>> job;
     if (snapshot) {
         // The names too are made on the worker: a whole index of them is more than a frame's work.
         const IndexTable* index = &loader->IndexTable();
         job = RunInBackground(engine(), [index, snapshot, collator](std::stop_token stop) {
-            std::vector<std::string> names;
-            names.reserve(index->Count());
-            for (ElementView element : *index)
-                names.push_back(snapshot(element.name));
-            return NameTable::Build(names, *collator, stop);
+            return NameTable::Build(
+                index->Count(), [&](std::size_t i) { return snapshot(i, index->NameAt(i)); }, *collator,
+                stop);
         });
     } else {
         job = RunInBackground(

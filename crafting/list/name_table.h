@@ -1,8 +1,9 @@
 #pragma once
 // The shown names of every element of the index, ranked in the culture's order and lowered for
-// search. Built once per list and language on a worker (a few hundred milliseconds for the whole
-// game), so that sorting and filtering even a list of every element fits in a frame.
+// search. Built once per list and language on a worker (on a few threads for a whole index), so
+// that sorting and filtering even a list of every element fits in a frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -18,6 +19,12 @@ public:
     // names: the shown name of each index element, in index order. Null when stopped early.
     static std::shared_ptr<const NameTable> Build(const std::vector<std::string>& names,
                                                   const NameCollator& collator, std::stop_token stop = {});
+    // The same from nameAt(0) ... nameAt(count - 1), which several threads call at once (each view
+    // read before the next call on its thread). threads: 0 for as many as pay off.
+    static std::shared_ptr<const NameTable> Build(std::size_t count,
+                                                  const std::function<std::string_view(std::size_t)>& nameAt,
+                                                  const NameCollator& collator, std::stop_token stop = {},
+                                                  unsigned threads = 0);
 
     std::size_t Count() const { return ranks_.size(); }
     // Equal names share a rank; a lower rank sorts first.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "crafting/data/data_loader.h"
 #include "crafting/data/index_table.h"
@@ -90,22 +91,20 @@ void Translator::Init() {
     ChangeLanguage(std::string(LanguageName(saved)));
 }
 
-std::function<std::string(std::string_view)> Translator::Snapshot() const {
+NameSnapshot Translator::Snapshot() const {
     std::shared_ptr<const LanguageTable> table =
         currentLanguage == DeviceLanguage::English ? nullptr : table_;
-    return [table](std::string_view word) {
+    return [table](std::size_t position, std::string_view word) {
         if (!table || word.empty())
-            return std::string(word);
-        auto it = table->find(word);
-        return it == table->end() ? std::string(word) : it->second;
+            return word;
+        return table->FindAt(position, word).value_or(word);
     };
 }
 
 std::string Translator::Translate(std::string_view word) {
     if (currentLanguage == DeviceLanguage::English || word.empty() || !table_)
         return std::string(word);
-    auto it = table_->find(word);
-    return it == table_->end() ? std::string(word) : it->second;
+    return std::string(table_->Find(word).value_or(word));
 }
 
 void Translator::ChangeLanguage(std::string language, std::function<void(bool)> done) {
@@ -136,9 +135,11 @@ void Translator::ChangeLanguage(std::string language, std::function<void(bool)> 
     }
     const IndexTable* index = &data->IndexTable();
     applying_ = RunInBackground(engine(), [path, index](std::stop_token stop) {
+        // The index's name look-up (made once a run) beside the read.
+        std::jthread names([index] { index->Names(); });
         ReadResult result;
         std::string text;
-        if (!ReadWholeFile(path, text)) {
+        if (!ReadWholeFile(path, text, kMaxFileBytes)) {
             result.error = "the file could not be read";
             return result;
         }
@@ -149,7 +150,8 @@ void Translator::ChangeLanguage(std::string language, std::function<void(bool)> 
             result.damaged = true;
             return result;
         }
-        result.table = BuildLanguageTable(text, *index);
+        names.join();
+        result.table = BuildLanguageTable(std::move(text), *index);
         return result;
     });
     StartCoroutine(AwaitRead(SelfRef<Translator>(), applying_, applyGeneration_, row, std::move(done)));
@@ -200,11 +202,12 @@ bool Translator::ReadCSVFile(const fs::path& filePath) {
     }
     DataLoader* data = loader();
     std::string text;
-    if (data == nullptr || !data->IsLoadFinished() || !ReadWholeFile(filePath, text) || !IsValidUtf8(text)) {
+    if (data == nullptr || !data->IsLoadFinished() || !ReadWholeFile(filePath, text, kMaxFileBytes) ||
+        !IsValidUtf8(text)) {
         Log::Error("Language file could not be read: " + filePath.string());
         return false;
     }
-    table_ = BuildLanguageTable(text, data->IndexTable());
+    table_ = BuildLanguageTable(std::move(text), data->IndexTable());
     Log::Info(std::string("Count Dictionary") +
               (table_->size() == data->IndexTable().Count() ? "True" : "False"));
     return true;

@@ -60,7 +60,7 @@ public:
     // Applies the saved language once the element index is in memory.
     void Init();
     std::string Translate(std::string_view word) override;
-    std::function<std::string(std::string_view)> Snapshot() const override;
+    NameSnapshot Snapshot() const override;
     // Applies the row named `language` (the first row for a name no row has). A row whose file is
     // missing or damaged is refused whole: names, saved language and UI language stay as they are
     // (a damaged file is set aside and fetched again). `done` hears whether it was applied.

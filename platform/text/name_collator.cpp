@@ -3,7 +3,9 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -14,6 +16,14 @@ namespace el {
 struct NameCollator::Impl {
     icu::Locale locale;
     std::unique_ptr<icu::Collator> collator;  // null when the library could not make one: byte order
+    // Plain A-Z to a-z is this culture's lower case of ASCII text (not so for a Turkish "I").
+    bool asciiLowerIsPlain = true;
+
+    void SetLocale(icu::Locale to) {
+        locale = std::move(to);
+        const std::string_view language = locale.getLanguage();
+        asciiLowerIsPlain = language != "tr" && language != "az" && language != "lt";
+    }
 };
 
 namespace {
@@ -30,6 +40,22 @@ icu::Locale LocaleOf(const std::string& culture) {
     return locale;
 }
 
+// A buffer on the stack for the usual short name, on the heap past that.
+template <class T>
+class Scratch {
+public:
+    T* Get(std::size_t size) {
+        if (size <= fixed_.size())
+            return fixed_.data();
+        more_.resize(size);
+        return more_.data();
+    }
+
+private:
+    std::array<T, 256> fixed_;
+    std::vector<T> more_;
+};
+
 icu::UnicodeString Unicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
@@ -38,7 +64,7 @@ icu::UnicodeString Unicode(std::string_view text) {
 
 NameCollator::NameCollator(std::string culture)
     : culture_(std::move(culture)), impl_(std::make_unique<Impl>()) {
-    impl_->locale = LocaleOf(culture_);
+    impl_->SetLocale(LocaleOf(culture_));
     UErrorCode status = U_ZERO_ERROR;
     impl_->collator.reset(icu::Collator::createInstance(impl_->locale, status));
     if (U_FAILURE(status)) {
@@ -94,9 +120,77 @@ std::string NameCollator::Lower(std::string_view text) const {
     return out;
 }
 
+void NameCollator::AppendKeyAndLower(std::string_view name, std::string& keys, std::string& lower) const {
+    Impl& impl = *impl_;
+    const auto length = static_cast<int32_t>(name.size());
+    bool ascii = true;
+    for (char c : name)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const bool plainLower = ascii && impl.asciiLowerIsPlain;
+    if (plainLower) {
+        const std::size_t at = lower.size();
+        lower += name;
+        for (std::size_t i = at; i < lower.size(); ++i)
+            if (lower[i] >= 'A' && lower[i] <= 'Z')
+                lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
+        if (!impl.collator) {
+            keys += name;
+            return;
+        }
+    }
+    // The same UTF-16 text as Unicode() gives (a broken sequence becomes U+FFFD).
+    Scratch<UChar> textScratch;
+    UChar* text = textScratch.Get(name.size() + 1);
+    int32_t units = length;
+    if (ascii) {
+        for (std::size_t i = 0; i < name.size(); ++i)
+            text[i] = static_cast<UChar>(name[i]);
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(text, length + 1, &units, name.data(), length, 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            units = 0;
+    }
+    if (impl.collator) {
+        Scratch<uint8_t> keyScratch;
+        auto room = static_cast<int32_t>(256);
+        uint8_t* key = keyScratch.Get(static_cast<std::size_t>(room));
+        int32_t size = impl.collator->getSortKey(text, units, key, room);
+        if (size > room) {
+            key = keyScratch.Get(static_cast<std::size_t>(size));
+            size = impl.collator->getSortKey(text, units, key, size);
+        }
+        if (size > 0)
+            keys.append(reinterpret_cast<const char*>(key), static_cast<std::size_t>(size) - 1);
+    } else {
+        keys += name;
+    }
+    if (plainLower)
+        return;
+    Scratch<UChar> lowerScratch;
+    int32_t room = units + 8;
+    UChar* lowered = lowerScratch.Get(static_cast<std::size_t>(room));
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t lowerUnits = u_strToLower(lowered, room, text, units, impl.locale.getName(), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        lowered = lowerScratch.Get(static_cast<std::size_t>(lowerUnits));
+        status = U_ZERO_ERROR;
+        lowerUnits = u_strToLower(lowered, lowerUnits, text, units, impl.locale.getName(), &status);
+    }
+    if (U_FAILURE(status))
+        return;
+    const std::size_t at = lower.size();
+    lower.resize(at + static_cast<std::size_t>(lowerUnits) * 3);
+    int32_t bytes = 0;
+    status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(lower.data() + at, lowerUnits * 3, &bytes, lowered, lowerUnits, 0xFFFD, nullptr,
+                       &status);
+    lower.resize(U_FAILURE(status) ? at : at + static_cast<std::size_t>(bytes));
+}
+
 std::unique_ptr<NameCollator> NameCollator::Clone() const {
     auto impl = std::make_unique<Impl>();
-    impl->locale = impl_->locale;
+    impl->SetLocale(impl_->locale);
     if (impl_->collator)
         impl->collator.reset(impl_->collator->clone());
     return std::unique_ptr<NameCollator>(new NameCollator(culture_, std::move(impl)));

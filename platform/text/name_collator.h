@@ -27,6 +27,9 @@ public:
     // < 0, 0 or > 0 as a sorts before, with or after b.
     int Compare(std::string_view a, std::string_view b) const;
     std::string Lower(std::string_view text) const;
+    // SortKey(name) appended to `keys` and Lower(name) to `lower`, with one conversion of the text
+    // for both: the way to go through many names.
+    void AppendKeyAndLower(std::string_view name, std::string& keys, std::string& lower) const;
     std::unique_ptr<NameCollator> Clone() const;
 
 private:

@@ -22,10 +22,10 @@ std::string ElementLanguage::Translate(std::string_view name) const {
     return std::string(name);
 }
 
-std::function<std::string(std::string_view)> ElementLanguage::Snapshot() const {
+NameSnapshot ElementLanguage::Snapshot() const {
     if (ElementNameTranslator* t = translator_.get())
         return t->Snapshot();
-    return [](std::string_view name) { return std::string(name); };
+    return [](std::size_t, std::string_view name) { return name; };
 }
 
 void ElementLanguage::SetTranslator(Ref<ElementNameTranslator> translator) {

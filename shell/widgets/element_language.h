@@ -22,6 +22,11 @@ namespace el {
 class Engine;
 class Localization;
 
+// English name to shown name; the view stays valid while the function is kept and the English
+// name lives. position: the element's place in the element index, with which a translator may skip
+// its look-up.
+using NameSnapshot = std::function<std::string_view(std::size_t position, std::string_view english)>;
+
 class ElementNameTranslator {
 public:
     virtual ~ElementNameTranslator() = default;
@@ -29,7 +34,7 @@ public:
     virtual std::string Translate(std::string_view word) = 0;
     // The current translation as a function a worker may call while the language changes on (the
     // name tables are built off the main thread); none when this translator cannot give one.
-    virtual std::function<std::string(std::string_view)> Snapshot() const { return {}; }
+    virtual NameSnapshot Snapshot() const { return {}; }
 };
 
 class ElementLanguage : public Component {
@@ -49,7 +54,7 @@ public:
     std::string Translate(std::string_view name) const;
     // Translate for a worker: the translator's snapshot, the name itself without a translator, none
     // when the translator has no snapshot (then translate on the main thread).
-    std::function<std::string(std::string_view)> Snapshot() const;
+    NameSnapshot Snapshot() const;
     // Changes whenever the names shown may have: the translator comes or goes, or the language
     // changes. Caches of translated names (the list's sort keys) compare it to tell they are stale.
     std::uint64_t generation() const;

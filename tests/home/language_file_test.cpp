@@ -9,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "crafting/data/index_table.h"
 #include "home/language/language_file.h"
 #include "home/language/language_list.h"
+#include "platform/json/padded_text.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,6 +45,7 @@ TEST(LanguageFile, LinesEndAtLfCrLfOrCrAndTheMarkIsSkipped) {
         const auto lines = SplitLanguageLines(c.text);
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.lines)
             << testing::PrintToString(c.text);
+        EXPECT_EQ(CountLanguageLines(c.text), c.lines.size()) << testing::PrintToString(c.text);
     }
 }
 
@@ -62,6 +65,27 @@ TEST(LanguageFile, OnlyWellFormedUtf8PassesAsText) {
         {"\x80", false},              // a lone continuation byte
         {"\xF4\x90\x80\x80", false},  // past the last code point
         {"<html>\xFF</html>", false},
+        // After runs of plain ASCII longer than a word, at every place in the next word.
+        {"Water and fire\xC3\xA9"
+         "clair",
+         true},
+        {"0123456789abcdef\x80", false},
+        {"01234567\xE6\xB0", false},
+        {"0123456789abcdefgh\xED\xA0\x80xyz", false},
+        {"abcdefg\xC0\xAF"
+         "hijklmnop",
+         false},
+        {"abcdefghijklmnopqrstuvw\xF0\x9F\x92\xA7", true},
+        // The edges of the two- and three-byte forms.
+        {"\xC2\x80\xDF\xBF", true},
+        {"\xC1\xBF", false},
+        {"\xE0\xA0\x80\xEF\xBF\xBF\xED\x9F\xBF\xEE\x80\x80", true},
+        {"\xE0\x9F\xBF", false},
+        {"\xED\xBF\xBF", false},
+        {"\xE6\x9C", false},
+        {"\xE6\x9Cx", false},
+        {"\xD0\x92\xD0", false},
+        {"\xD0\x92\xD0x", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
@@ -77,6 +101,77 @@ TEST(LanguageFile, AReceivedFileMustBeTextWithOneLinePerElement) {
     EXPECT_NE(CheckLanguageFile("Eau\nFeu\nTerre\nAir\n", 3), "") << "a long file is refused";
     EXPECT_NE(CheckLanguageFile("Eau\n\xFF\nTerre\n", 3), "") << "a file that is not text is refused";
     EXPECT_NE(CheckLanguageFile("", 3), "");
+}
+
+// Line i under the English name of element i, whatever the line ends; the rest of the index keeps
+// no entry and lines past it are ignored.
+TEST(LanguageFile, ATableHoldsLineIUnderTheNameOfElementI) {
+    const auto index = IndexTable::Parse(json::PaddedText::Copy(
+        R"({"B":["💧","Water",1,"",""],"C":["🔥","Fire",1,"",""],"D":["💧","Water",2,"B","B"],)"
+        R"("E":["♨️","Steam",2,"B","C"],"F":["🌋","Lava",2,"C","C"]})"));
+    ASSERT_TRUE(index);
+    struct Lookup {
+        std::size_t position;  // where the name is asked for; past the index: by name alone
+        const char* english;
+        std::optional<std::string> shown;
+    };
+    struct Case {
+        std::string text;
+        std::size_t size;
+        std::vector<Lookup> lookups;
+    };
+    const Case cases[] = {
+        // A name two elements share keeps its first line, at both places.
+        {"\xEF\xBB\xBF"
+         "Eau\r\nFeu\rEau bis\nVapeur\nLave\nExtra\n",
+         4,
+         {{0, "Water", "Eau"},
+          {2, "Water", "Eau"},
+          {1, "Fire", "Feu"},
+          {3, "Steam", "Vapeur"},
+          {9, "Lava", "Lave"},
+          {0, "Fire", "Feu"},  // a position of another name: by the name
+          {9, "Extra", std::nullopt},
+          {9, "water", std::nullopt}}},
+        // A short file: the rest stays without.
+        {"Eau\nFeu\n",
+         2,
+         {{1, "Fire", "Feu"}, {2, "Water", "Eau"}, {3, "Steam", std::nullopt}, {9, "Lava", std::nullopt}}},
+        {"", 0, {{0, "Water", std::nullopt}}},
+        {"\n\nÉbullition", 2, {{0, "Water", ""}, {1, "Fire", ""}, {3, "Steam", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const auto table = BuildLanguageTable(c.text, *index);
+        EXPECT_EQ(table->size(), c.size);
+        for (const Lookup& l : c.lookups) {
+            const auto at = table->FindAt(l.position, l.english);
+            EXPECT_EQ(at ? std::optional<std::string>(*at) : std::nullopt, l.shown)
+                << l.english << " at " << l.position;
+            const auto found = table->Find(l.english);
+            EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, l.shown) << l.english;
+        }
+    }
+}
+
+TEST(LanguageFile, AWholeFileIsReadByteForByteWithinItsBound) {
+    TempFolder folder;
+    const std::string bytes(
+        "\xEF\xBB\xBF"
+        "Eau\r\n\0Feu\r",
+        12);
+    WriteFile(folder / "names.txt", bytes);
+    WriteFile(folder / "empty.txt", "");
+    std::string text = "left over";
+    ASSERT_TRUE(ReadWholeFile(folder / "names.txt", text, 12));
+    EXPECT_EQ(text, bytes);
+    ASSERT_TRUE(ReadWholeFile(folder / "empty.txt", text, 12));
+    EXPECT_EQ(text, "");
+    text = "kept";
+    EXPECT_FALSE(ReadWholeFile(folder / "names.txt", text, 11)) << "one byte too many";
+    EXPECT_FALSE(ReadWholeFile(folder / "missing.txt", text, 12));
+    EXPECT_FALSE(ReadWholeFile(folder.Path(), text, 12)) << "a folder is no file";
+    EXPECT_EQ(text, "kept");
 }
 
 TEST(LanguageFile, FileNamesAreBareNamesInOneFolder) {

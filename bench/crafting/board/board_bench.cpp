@@ -25,13 +25,6 @@ double P99(std::vector<double> v) {
                       static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
-template <class F>
-double Measure(F&& f) {
-    auto start = Clock::now();
-    f();
-    return Ms(Clock::now() - start);
-}
-
 // Pairs of start elements with their first results, from the chunks: (first, partner, result).
 struct Pair {
     std::string first, second, result;

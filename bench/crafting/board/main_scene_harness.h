@@ -44,6 +44,13 @@ inline double Max(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
+template <class F>
+double Measure(F&& f) {
+    auto start = Clock::now();
+    f();
+    return Ms(Clock::now() - start);
+}
+
 // Clears the frame before the canvases draw and shows it after.
 class FrameSystem : public EngineSystem {
 public:

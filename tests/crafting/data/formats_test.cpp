@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "crafting/data/chunk.h"
 #include "crafting/data/chunk_table.h"
 #include "crafting/data/element_key.h"
+#include "crafting/data/index_names.h"
 #include "crafting/data/index_table.h"
 
 namespace el {
@@ -98,6 +100,38 @@ TEST(IndexTable, KeepsFileOrderAndReadsEveryField) {
     EXPECT_FALSE(table->Contains("D"));
     EXPECT_FALSE(table->Contains("AB"));  // not the same text as "B"
     EXPECT_EQ(table->LastChunk(), 1);
+}
+
+TEST(IndexTable, NamesLeadToTheFirstElementOfEachName) {
+    const auto table = ParseIndex(
+        R"({"B":["💧","Water",1,"",""],"C":["🔥","Fire",1,"",""],"D":["💧","Water",2,"B","B"],)"
+        R"("E":[null,null,3,"B","C"],"F":["♨️","Steam",2,"B","C"],"G":["🔥","Fire",2,"C","C"]})");
+    ASSERT_TRUE(table);
+    // Asked from several threads at once, the look-up is made once.
+    std::vector<std::shared_ptr<const IndexNames>> seen(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& names : seen)
+            threads.emplace_back([&table, &names] { names = table->Names(); });
+    }
+    for (const auto& names : seen)
+        EXPECT_EQ(names, seen[0]);
+    const IndexNames& names = *seen[0];
+    ASSERT_EQ(names.Count(), 6u);
+    const std::size_t firsts[] = {0, 1, 0, 3, 4, 1};
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        EXPECT_EQ(names.At(i), table->NameAt(i));
+        EXPECT_EQ(names.FirstWithSameName(i), firsts[i]) << i;
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> first;
+    };
+    const Case cases[] = {
+        {"Water", 0},           {"Fire", 1},          {"Steam", 4}, {"", 3}, {"water", std::nullopt},
+        {"Wate", std::nullopt}, {"Mud", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(names.FirstWithName(c.name), c.first) << c.name;
 }
 
 // An index of count elements "B" onward in file order, spread over many slices of the parser.
