@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "bench/crafting/board/main_scene_harness.h"
+#include "shell/popups/popup_base.h"
 #include "shell/state/game_tool.h"
 
 using namespace el;
@@ -55,10 +56,24 @@ const ui::Vector2 kDrop{540, 1302};
 const ui::Vector2 kFrom{540, 1602};
 
 // Two tiles on the board, the first lifted onto the second; times the frame of the release.
+// A run of merges makes the board offer something in a popup (the offers open a second or so after
+// a merge). A drag started under its backdrop never reaches a tile, so the player closes it first.
+void ClosePopups(Harness& h) {
+    h.Frames(60);
+    bool closed = false;
+    for (PopupBase* popup : h.engine().FindObjectsOfType<PopupBase>())
+        if (popup->isOpening) {
+            popup->ClosePopup();
+            closed = true;
+        }
+    if (closed)
+        h.Frames(30);
+}
+
 double MergeFrame(Harness& h, const Pair& pair, bool& resultShown) {
     GameController& board = h.board();
     board.ClearViewBoard();
-    h.Frames(30);
+    ClosePopups(h);
     auto place = [&](const std::string& key, ui::Vector2 at) {
         auto data = h.loader().IndexTable().Get(key);
         DragElement* tile = board.SpawnNewDragElement(key, data->name, data->emoji, false);
