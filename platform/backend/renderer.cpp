@@ -1,7 +1,7 @@
 // Sections, each marked "// == Name ==":
-//   Conversions; Construction; Draw helpers: clips, visibility, blending, meshes; Frames and fills;
-//   Textures and stretched copies; Nine-slice and meshes; Clips; Render targets; Masks and pixel reads;
-//   Present and stats.
+//   Conversions; Construction; Draw helpers: clips, visibility, blending, meshes; Frame reuse; Frames and
+//   fills; Textures and stretched copies; Nine-slice and meshes; Clips; Render targets; Masks and pixel
+//   reads; Present and stats.
 #include "platform/backend/renderer.h"
 
 #include <algorithm>
