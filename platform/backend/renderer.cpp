@@ -263,38 +263,40 @@ void Direct(internal::RendererState& s, const std::function<void()>& draw) {
     s.reuse.busy = was;
 }
 
-// The screen after the frame's first `count` draws, read into the kept picture.
+constexpr std::size_t kMaxKept = 3;
+
+// The screen after the frame's first `count` draws, read into a kept picture (the one used
+// longest ago makes room).
 void Keep(internal::RendererState& s, std::size_t count) {
     auto& r = s.reuse;
     SDL_Rect out = OutputRect(s);
     Uint32 format = SDL_GetWindowPixelFormat(s.window->window);
     if (SDL_BYTESPERPIXEL(format) != 4)
         return;
-    if (!r.picture.valid() || r.pictureW != out.w || r.pictureH != out.h) {
-        r.picture = {};
-        SDL_Texture* t = SDL_CreateTexture(R(s), format, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
-        if (!t)
-            return;
-        r.picture = Texture(std::make_shared<internal::TextureData>(t, out.w, out.h, s.window->token));
-        r.pictureW = out.w;
-        r.pictureH = out.h;
-    }
-    std::vector<Uint32> px(static_cast<std::size_t>(out.w) * out.h);
-    SDL_Texture* t = internal::Sdl(r.picture);
-    if (SDL_RenderReadPixels(R(s), &out, format, px.data(), out.w * 4) != 0 ||
-        SDL_UpdateTexture(t, nullptr, px.data(), out.w * 4) != 0) {
-        r.picture = {};
-        r.keptKeys.clear();
+    SDL_Texture* t = SDL_CreateTexture(R(s), format, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
+    if (!t)
         return;
-    }
-    r.keptKeys.assign(r.keys.begin(), r.keys.begin() + static_cast<std::ptrdiff_t>(count));
-    r.keptHeld = r.held;
-    r.keptStats = s.stats;
-    r.keptClips = Top(s).clips;
+    internal::RendererState::FrameReuse::Kept kept;
+    kept.picture = Texture(std::make_shared<internal::TextureData>(t, out.w, out.h, s.window->token));
+    std::vector<Uint32> px(static_cast<std::size_t>(out.w) * out.h);
+    if (SDL_RenderReadPixels(R(s), &out, format, px.data(), out.w * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, px.data(), out.w * 4) != 0)
+        return;
+    kept.width = out.w;
+    kept.height = out.h;
+    kept.keys.assign(r.keys.begin(), r.keys.begin() + static_cast<std::ptrdiff_t>(count));
+    kept.held = r.held;
+    kept.stats = s.stats;
+    kept.clips = Top(s).clips;
+    kept.used = r.frame;
+    if (r.kept.size() >= kMaxKept)
+        r.kept.erase(std::min_element(r.kept.begin(), r.kept.end(),
+                                      [](const auto& a, const auto& b) { return a.used < b.used; }));
+    r.kept.push_back(std::move(kept));
 }
 
-// Brings the screen up to the draws seen so far: the kept picture when all of its draws came,
-// else the waiting draws themselves.
+// Brings the screen up to the draws seen so far: the longest kept picture all of whose draws came,
+// then the waiting draws after it.
 void Settle(internal::RendererState& s) {
     auto& r = s.reuse;
     if (!r.matching)
@@ -302,21 +304,28 @@ void Settle(internal::RendererState& s) {
     r.matching = false;
     std::vector<std::function<void()>> waiting = std::move(r.waiting);
     r.waiting.clear();
-    if (waiting.size() == r.keptKeys.size()) {
-        SDL_Texture* t = internal::Sdl(r.picture);
+    internal::RendererState::FrameReuse::Kept* best = nullptr;
+    for (auto& k : r.kept)
+        if (k.alive && k.keys.size() <= waiting.size() && (!best || k.keys.size() > best->keys.size()))
+            best = &k;
+    std::size_t from = 0;
+    if (best) {
+        SDL_Texture* t = internal::Sdl(best->picture);
         SDL_RenderSetClipRect(R(s), nullptr);
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(R(s), t, nullptr, nullptr);
-        s.stats = r.keptStats;
-        s.stats.reused += static_cast<int>(waiting.size());
-        Top(s).clips = r.keptClips;
+        const int reused = s.stats.reused;
+        s.stats = best->stats;
+        s.stats.reused = reused + static_cast<int>(best->keys.size());
+        Top(s).clips = best->clips;
         ApplyClip(s);
-        return;
+        best->used = r.frame;
+        from = best->keys.size();
     }
-    for (auto& draw : waiting)
-        Direct(s, draw);
+    for (std::size_t i = from; i < waiting.size(); ++i)
+        Direct(s, waiting[i]);
 }
 
 // The frame differs from the last one from its draw `at` on. Where the two frames before differed
@@ -329,11 +338,25 @@ void Split(internal::RendererState& s, std::size_t at) {
     r.splitAt = at;
     if (at != r.lastSplit || at < 2 || r.area < kMinReusedScreens * ScreenArea(s))
         return;
-    if (r.picture.valid() && r.keptKeys.size() == at &&
-        std::equal(r.keptKeys.begin(), r.keptKeys.end(), r.keys.begin()))
-        return;
+    for (const auto& k : r.kept)
+        if (k.keys.size() == at && std::equal(k.keys.begin(), k.keys.end(), r.keys.begin()))
+            return;
     Settle(s);
     Keep(s, at);
+}
+
+// Whether a kept start still matches with the frame's draw `at` and goes on past it.
+bool Waits(internal::RendererState::FrameReuse& r, std::size_t at, const std::string& key) {
+    bool longer = false;
+    for (auto& k : r.kept) {
+        if (!k.alive || k.keys.size() <= at)
+            continue;
+        if (k.keys[at] == key)
+            longer = true;
+        else
+            k.alive = false;
+    }
+    return longer;
 }
 
 // Every draw on the screen comes through here. False: the call is the draw itself (or one made
@@ -360,7 +383,7 @@ bool Through(internal::RendererState& s, bool keepable, double area, Describe&& 
     if (!r.split && (at >= r.lastKeys.size() || r.lastKeys[at] != key.bytes_))
         Split(s, at);
     r.area += area;
-    if (r.matching && at < r.keptKeys.size() && r.keptKeys[at] == key.bytes_) {
+    if (r.matching && Waits(r, at, key.bytes_)) {
         r.keys.push_back(std::move(key.bytes_));
         r.held.insert(r.held.end(), key.held_.begin(), key.held_.end());
         r.waiting.push_back(draw);
@@ -411,8 +434,12 @@ void Renderer::BeginFrame(Color clear) {
     state_->stats = {};
     reuse.open = reuse.enabled;
     SDL_Rect out = OutputRect(*state_);
-    reuse.matching = reuse.open && reuse.picture.valid() && !reuse.keptKeys.empty() &&
-                     reuse.pictureW == out.w && reuse.pictureH == out.h;
+    ++reuse.frame;
+    reuse.matching = false;
+    for (auto& k : reuse.kept) {
+        k.alive = reuse.open && k.width == out.w && k.height == out.h;
+        reuse.matching = reuse.matching || k.alive;
+    }
     Clear(clear);
 }
 
@@ -1060,9 +1087,7 @@ void Renderer::SetFrameReuse(bool on) {
     if (reuse.open)
         EndReuse(*state_);
     reuse.enabled = on && !state_->window->hardware;
-    reuse.picture = {};
-    reuse.keptKeys.clear();
-    reuse.keptHeld.clear();
+    reuse.kept.clear();
     reuse.lastKeys.clear();
     reuse.lastHeld.clear();
 }

@@ -77,12 +77,20 @@ struct RendererState {
         std::vector<std::string> keys, lastKeys;
         std::vector<Texture> held, lastHeld;  // no address of a key can come back as another picture
         std::vector<std::function<void()>> waiting;
-        std::vector<std::string> keptKeys;
-        std::vector<Texture> keptHeld;
-        Texture picture;
-        int pictureW = 0, pictureH = 0;
-        FrameStats keptStats;
-        std::vector<SDL_Rect> keptClips;
+        // A few starts are kept: a frame that changes earlier than the last (a tile let go) may
+        // still match one kept before.
+        struct Kept {
+            std::vector<std::string> keys;
+            std::vector<Texture> held;
+            Texture picture;
+            int width = 0, height = 0;
+            FrameStats stats;
+            std::vector<SDL_Rect> clips;
+            std::uint64_t used = 0;
+            bool alive = false;  // this frame's draws so far are its own
+        };
+        std::vector<Kept> kept;
+        std::uint64_t frame = 0;
     };
     FrameReuse reuse;
 };

@@ -160,6 +160,15 @@ const Case kCases[] = {
          r.DrawTexture(a.dot, RectF{60, 120, 40, 40}, fade);
      },
      true},
+    // A tile lifted and let go: the frames change earlier for a while, then as before.
+    {"changes_earlier_for_a_while",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a);
+         const bool lifted = f >= 4 && f < 7;
+         r.DrawTexture(a.dot, RectF{lifted ? 30.0f + f * 6 : 30.0f, 150, 30, 30});
+         r.FillRect(RectF{10.0f + f * 5, 220, 40, 40}, Color{1, 0.2f, 0.6f, 0.7f});
+     },
+     true},
     {"everything_moves",
      [](Renderer& r, const Art& a, int f) {
          r.DrawTexture(a.backdrop, RectF{static_cast<float>(f), 0, kW, kH});
