@@ -1,7 +1,7 @@
 // Sections, each marked "// == Name ==":
-//   Conversions; Construction; Draw helpers: clips, visibility, blending, meshes; Frames and fills;
-//   Textures and stretched copies; Nine-slice and meshes; Clips; Render targets; Masks and pixel reads;
-//   Present and stats.
+//   Conversions; Construction; Draw helpers: clips, visibility, blending, meshes; Frame reuse; Frames and
+//   fills; Textures and stretched copies; Nine-slice and meshes; Clips; Render targets; Masks and pixel
+//   reads; Present and stats.
 #include "platform/backend/renderer.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/backend/internal/state.h"
 #include "platform/backend/triangle_clip.h"
@@ -98,6 +99,7 @@ struct Rotation {
 // == Construction ==
 Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std::move(state)) {
     state_->levels.assign(1, internal::TargetLevel{});
+    state_->reuse.enabled = !state_->window->hardware;
     internal::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
     if (pixel) {
         SDL_FillRect(pixel.get(), nullptr, 0xFFFFFFFFu);
@@ -213,6 +215,204 @@ void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex
     ++s.stats.drawCalls;
 }
 
+// == Frame reuse ==
+// A draw's key: everything that decides its pixels, byte for byte, and the pictures it reads.
+class Key {
+public:
+    explicit Key(char kind) { bytes_.push_back(kind); }
+    template <class T>
+    Key& Put(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    Key& Put(const RectF& r) { return Put(r.x).Put(r.y).Put(r.w).Put(r.h); }
+    Key& Put(const Color& c) { return Put(c.r).Put(c.g).Put(c.b).Put(c.a); }
+    Key& Put(const Vec2& v) { return Put(v.x).Put(v.y); }
+    Key& Put(const DrawOptions& o) {
+        return Put(o.tint).Put(o.rotation).Put(o.pivot).Put(o.blend).Put(o.flipX).Put(o.flipY);
+    }
+    Key& Put(const Texture& t) {
+        held_.push_back(t);
+        return Put(reinterpret_cast<std::uintptr_t>(t.data().get()));
+    }
+    std::string bytes_;
+    std::vector<Texture> held_;
+};
+
+// A render target is drawn anew each frame: a draw of one can't be kept.
+bool IsTarget(const Texture& texture) {
+    int access = 0;
+    SDL_Texture* t = internal::Sdl(texture);
+    return t && SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) == 0 &&
+           access == SDL_TEXTUREACCESS_TARGET;
+}
+
+// Below this much drawing a kept picture saves less than it costs to keep.
+constexpr double kMinReusedScreens = 2.0;
+
+double ScreenArea(internal::RendererState& s) {
+    SDL_Rect out = OutputRect(s);
+    return static_cast<double>(out.w) * out.h;
+}
+
+void Direct(internal::RendererState& s, const std::function<void()>& draw) {
+    const bool was = s.reuse.busy;
+    s.reuse.busy = true;
+    draw();
+    s.reuse.busy = was;
+}
+
+constexpr std::size_t kMaxKept = 3;
+
+// The screen after the frame's first `count` draws, read into a kept picture (the one used
+// longest ago makes room).
+void Keep(internal::RendererState& s, std::size_t count) {
+    auto& r = s.reuse;
+    SDL_Rect out = OutputRect(s);
+    Uint32 format = SDL_GetWindowPixelFormat(s.window->window);
+    if (SDL_BYTESPERPIXEL(format) != 4)
+        return;
+    SDL_Texture* t = SDL_CreateTexture(R(s), format, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
+    if (!t)
+        return;
+    internal::RendererState::FrameReuse::Kept kept;
+    kept.picture = Texture(std::make_shared<internal::TextureData>(t, out.w, out.h, s.window->token));
+    std::vector<Uint32> px(static_cast<std::size_t>(out.w) * out.h);
+    if (SDL_RenderReadPixels(R(s), &out, format, px.data(), out.w * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, px.data(), out.w * 4) != 0)
+        return;
+    kept.width = out.w;
+    kept.height = out.h;
+    kept.keys.assign(r.keys.begin(), r.keys.begin() + static_cast<std::ptrdiff_t>(count));
+    kept.held = r.held;
+    kept.stats = s.stats;
+    kept.clips = Top(s).clips;
+    kept.used = r.frame;
+    if (r.kept.size() >= kMaxKept)
+        r.kept.erase(std::min_element(r.kept.begin(), r.kept.end(),
+                                      [](const auto& a, const auto& b) { return a.used < b.used; }));
+    r.kept.push_back(std::move(kept));
+}
+
+// Brings the screen up to the draws seen so far: the longest kept picture all of whose draws came,
+// then the waiting draws after it.
+void Settle(internal::RendererState& s) {
+    auto& r = s.reuse;
+    if (!r.matching)
+        return;
+    r.matching = false;
+    std::vector<std::function<void()>> waiting = std::move(r.waiting);
+    r.waiting.clear();
+    internal::RendererState::FrameReuse::Kept* best = nullptr;
+    for (auto& k : r.kept)
+        if (k.alive && k.keys.size() <= waiting.size() && (!best || k.keys.size() > best->keys.size()))
+            best = &k;
+    std::size_t from = 0;
+    if (best) {
+        SDL_Texture* t = internal::Sdl(best->picture);
+        SDL_RenderSetClipRect(R(s), nullptr);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(R(s), t, nullptr, nullptr);
+        const int reused = s.stats.reused;
+        s.stats = best->stats;
+        s.stats.reused = reused + static_cast<int>(best->keys.size());
+        Top(s).clips = best->clips;
+        ApplyClip(s);
+        best->used = r.frame;
+        from = best->keys.size();
+    }
+    for (std::size_t i = from; i < waiting.size(); ++i)
+        Direct(s, waiting[i]);
+}
+
+// The frame differs from the last one from its draw `at` on. Where the two frames before differed
+// at the same place, the start before it stays as it is: it is kept.
+void Split(internal::RendererState& s, std::size_t at) {
+    auto& r = s.reuse;
+    if (r.split)
+        return;
+    r.split = true;
+    r.splitAt = at;
+    if (at != r.lastSplit || at < 2 || r.area < kMinReusedScreens * ScreenArea(s))
+        return;
+    for (const auto& k : r.kept)
+        if (k.keys.size() == at && std::equal(k.keys.begin(), k.keys.end(), r.keys.begin()))
+            return;
+    Settle(s);
+    Keep(s, at);
+}
+
+// Whether a kept start still matches with the frame's draw `at` and goes on past it.
+bool Waits(internal::RendererState::FrameReuse& r, std::size_t at, const std::string& key) {
+    bool longer = false;
+    for (auto& k : r.kept) {
+        if (!k.alive || k.keys.size() <= at)
+            continue;
+        if (k.keys[at] == key)
+            longer = true;
+        else
+            k.alive = false;
+    }
+    return longer;
+}
+
+// Every draw on the screen comes through here. False: the call is the draw itself (or one made
+// inside a draw), to be done at once. True: it was done, or waits for the kept picture.
+template <class Describe>
+bool Through(internal::RendererState& s, bool keepable, double area, Describe&& describe,
+             const std::function<void()>& draw) {
+    auto& r = s.reuse;
+    if (r.busy)
+        return false;
+    if (!r.open || s.levels.size() > 1) {
+        Direct(s, draw);
+        return true;
+    }
+    const std::size_t at = r.keys.size();
+    if (!keepable) {
+        Split(s, at);
+        Settle(s);
+        r.open = false;
+        Direct(s, draw);
+        return true;
+    }
+    Key key = describe();
+    if (!r.split && (at >= r.lastKeys.size() || r.lastKeys[at] != key.bytes_))
+        Split(s, at);
+    r.area += area;
+    if (r.matching && Waits(r, at, key.bytes_)) {
+        r.keys.push_back(std::move(key.bytes_));
+        r.held.insert(r.held.end(), key.held_.begin(), key.held_.end());
+        r.waiting.push_back(draw);
+        return true;
+    }
+    Settle(s);
+    r.keys.push_back(std::move(key.bytes_));
+    r.held.insert(r.held.end(), key.held_.begin(), key.held_.end());
+    Direct(s, draw);
+    return true;
+}
+
+// The end of the screen's frame: it is compared with the next one from here.
+void EndReuse(internal::RendererState& s) {
+    auto& r = s.reuse;
+    if (r.open) {
+        Split(s, r.keys.size());
+        Settle(s);
+    }
+    r.open = false;
+    r.lastKeys = std::move(r.keys);
+    r.lastHeld = std::move(r.held);
+    r.keys.clear();
+    r.held.clear();
+    r.lastSplit = r.split ? r.splitAt : SIZE_MAX;
+    r.split = false;
+    r.area = 0;
+}
+
 }  // namespace
 
 // == Frames and fills ==
@@ -222,6 +422,9 @@ Vec2 Renderer::outputSize() const {
 }
 
 void Renderer::BeginFrame(Color clear) {
+    auto& reuse = state_->reuse;
+    if (reuse.open)
+        EndReuse(*state_);
     if (state_->levels.size() > 1)
         Log::Warning("Render targets were left pushed at the end of a frame: " +
                      std::to_string(state_->levels.size() - 1));
@@ -229,10 +432,28 @@ void Renderer::BeginFrame(Color clear) {
     SDL_SetRenderTarget(R(*state_), nullptr);
     SDL_RenderSetClipRect(R(*state_), nullptr);
     state_->stats = {};
+    reuse.open = reuse.enabled;
+    SDL_Rect out = OutputRect(*state_);
+    ++reuse.frame;
+    reuse.matching = false;
+    for (auto& k : reuse.kept) {
+        k.alive = reuse.open && k.width == out.w && k.height == out.h;
+        reuse.matching = reuse.matching || k.alive;
+    }
     Clear(clear);
 }
 
 void Renderer::Clear(Color color) {
+    if (Through(
+            *state_, true, ScreenArea(*state_),
+            [&] {
+                SDL_Rect out = OutputRect(*state_);
+                Key k('C');
+                k.Put(color).Put(out.w).Put(out.h);
+                return k;
+            },
+            [=, this] { Clear(color); }))
+        return;
     if (TopBroken(*state_))
         return;
     Rgba8 c = color.ToRgba8();
@@ -242,6 +463,15 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
+    if (Through(
+            *state_, true, static_cast<double>(rect.w) * rect.h,
+            [&] {
+                Key k('F');
+                k.Put(rect).Put(color).Put(blend);
+                return k;
+            },
+            [=, this] { FillRect(rect, color, blend); }))
+        return;
     if ((blend == BlendMode::Blend || blend == BlendMode::Add) && color.a <= 0)
         return;
     if (!Visible(*state_, rect))
@@ -255,6 +485,15 @@ void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
 }
 
 void Renderer::FillRect(const RectF& rect, Color color, const DrawOptions& options) {
+    if (Through(
+            *state_, true, static_cast<double>(rect.w) * rect.h,
+            [&] {
+                Key k('f');
+                k.Put(rect).Put(color).Put(options);
+                return k;
+            },
+            [=, this] { FillRect(rect, color, options); }))
+        return;
     Color c{color.r * options.tint.r, color.g * options.tint.g, color.b * options.tint.b,
             color.a * options.tint.a};
     if (options.rotation == 0) {
@@ -346,7 +585,7 @@ SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Tex
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         if (opaque)
             format = SDL_GetWindowPixelFormat(state.window->window);
-        if (SDL_BITSPERPIXEL(format) != 32)
+        if (SDL_BYTESPERPIXEL(format) != 4)
             format = SDL_PIXELFORMAT_ARGB8888;
         RenderTarget copy = NewTarget(state, w, h, format);
         SDL_Texture* t = internal::Sdl(texture);
@@ -370,6 +609,15 @@ SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Tex
 
 void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF& dst,
                            const DrawOptions& options) {
+    if (Through(
+            *state_, !IsTarget(texture), static_cast<double>(dst.w) * dst.h,
+            [&] {
+                Key k('T');
+                k.Put(texture).Put(src).Put(dst).Put(options);
+                return k;
+            },
+            [=, this] { DrawTexture(texture, src, dst, options); }))
+        return;
     SDL_Texture* t = internal::Sdl(texture);
     if (!t || dst.Empty() || options.tint.a <= 0)
         return;
@@ -425,6 +673,20 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
 // == Nine-slice and meshes ==
 void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const NineSlice& slice,
                              const RectF& dst, const DrawOptions& options) {
+    if (Through(
+            *state_, !IsTarget(texture), static_cast<double>(dst.w) * dst.h,
+            [&] {
+                Key k('N');
+                k.Put(texture).Put(srcRect).Put(dst).Put(options);
+                k.Put(slice.border.left)
+                    .Put(slice.border.top)
+                    .Put(slice.border.right)
+                    .Put(slice.border.bottom);
+                k.Put(slice.borderScale).Put(slice.fillCenter);
+                return k;
+            },
+            [=, this] { DrawNineSlice(texture, srcRect, slice, dst, options); }))
+        return;
     SDL_Texture* t = internal::Sdl(texture);
     if (!t || dst.Empty() || options.tint.a <= 0)
         return;
@@ -513,6 +775,35 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
 
 void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices,
                             std::span<const int> indices, BlendMode blend) {
+    if (!state_->reuse.busy && state_->reuse.open) {
+        // Waiting draws hold their own copy of the mesh.
+        std::vector<Vertex> v(vertices.begin(), vertices.end());
+        std::vector<int> i(indices.begin(), indices.end());
+        double area = 0;
+        if (!v.empty()) {
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            for (const Vertex& p : v) {
+                minX = std::min(minX, p.position.x);
+                maxX = std::max(maxX, p.position.x);
+                minY = std::min(minY, p.position.y);
+                maxY = std::max(maxY, p.position.y);
+            }
+            area = static_cast<double>(maxX - minX) * (maxY - minY);
+        }
+        Through(
+            *state_, !IsTarget(texture), area,
+            [&] {
+                Key k('G');
+                k.Put(texture).Put(blend);
+                for (const Vertex& p : v)
+                    k.Put(p.position).Put(p.color).Put(p.uv);
+                for (int index : i)
+                    k.Put(index);
+                return k;
+            },
+            [=, this] { DrawGeometry(texture, v, i, blend); });
+        return;
+    }
     if (vertices.empty())
         return;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -534,6 +825,15 @@ void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vert
 
 // == Clips ==
 void Renderer::PushClip(const RectF& rect) {
+    if (Through(
+            *state_, true, 0,
+            [&] {
+                Key k('P');
+                k.Put(rect);
+                return k;
+            },
+            [=, this] { PushClip(rect); }))
+        return;
     auto& level = Top(*state_);
     SDL_Rect r = ToSdl(rect.Snapped());
     r.w = std::max(0, r.w);
@@ -544,6 +844,9 @@ void Renderer::PushClip(const RectF& rect) {
 }
 
 void Renderer::PopClip() {
+    if (Through(
+            *state_, true, 0, [] { return Key('p'); }, [this] { PopClip(); }))
+        return;
     auto& level = Top(*state_);
     if (level.clips.empty()) {
         Log::Error("Clip popped with none pushed: 0");
@@ -554,6 +857,7 @@ void Renderer::PopClip() {
 }
 
 std::optional<RectF> Renderer::currentClip() const {
+    Settle(*state_);
     const auto& level = state_->levels.back();
     if (level.clips.empty())
         return std::nullopt;
@@ -568,6 +872,9 @@ RenderTarget Renderer::CreateRenderTarget(int width, int height) {
 }
 
 void Renderer::PushTarget(const RenderTarget& target) {
+    if (Through(
+            *state_, false, 0, [] { return Key('R'); }, [=, this] { PushTarget(target); }))
+        return;
     internal::TargetLevel level;
     level.target = target.texture();
     state_->levels.push_back(level);
@@ -581,6 +888,9 @@ void Renderer::PushTarget(const RenderTarget& target) {
 }
 
 void Renderer::PopTarget() {
+    if (Through(
+            *state_, false, 0, [] { return Key('r'); }, [this] { PopTarget(); }))
+        return;
     if (state_->levels.size() <= 1) {
         Log::Error("Render target popped with none pushed: 0");
         return;
@@ -604,6 +914,10 @@ std::vector<Uint32> ReadArgb(internal::RendererState& s, const SDL_Rect& r) {
 
 void Renderer::ApplyMask(const RenderTarget& target, const Texture& mask, const RectF& src, const RectF& dst,
                          MaskMode mode) {
+    if (Through(
+            *state_, false, 0, [] { return Key('M'); },
+            [=, this] { ApplyMask(target, mask, src, dst, mode); }))
+        return;
     SDL_Texture* tt = internal::Sdl(target.texture());
     SDL_Texture* mt = internal::Sdl(mask);
     if (!tt || !mt) {
@@ -675,6 +989,7 @@ void Renderer::ApplyMask(const RenderTarget& target, const Texture& mask, const 
 }
 
 PixelImage Renderer::ReadPixels(const RectI& area) const {
+    Settle(*state_);
     SDL_Rect out = OutputRect(*state_);
     SDL_Rect r = area.Empty() ? out : Intersect(ToSdl(area), out);
     if (r.w <= 0 || r.h <= 0)
@@ -702,6 +1017,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path) const {
 
 // == Present and stats ==
 void Renderer::Present() {
+    EndReuse(*state_);
     if (state_->levels.size() > 1) {
         Log::Warning("Render targets were left pushed at present: " +
                      std::to_string(state_->levels.size() - 1));
@@ -726,6 +1042,12 @@ void Renderer::Present() {
 }
 
 Texture Renderer::GreyscaleCopy(const Texture& texture) {
+    if (!state_->reuse.busy) {
+        // Made off screen, between the frame's draws: its own target switches are not draws.
+        Texture grey;
+        Direct(*state_, [&] { grey = GreyscaleCopy(texture); });
+        return grey;
+    }
     SDL_Texture* t = internal::Sdl(texture);
     if (!t)
         return texture;
@@ -758,6 +1080,16 @@ Texture Renderer::GreyscaleCopy(const Texture& texture) {
     }
     state_->grey.Put(key, {texture, grey}, static_cast<std::size_t>(w) * h * 4);
     return grey;
+}
+
+void Renderer::SetFrameReuse(bool on) {
+    auto& reuse = state_->reuse;
+    if (reuse.open)
+        EndReuse(*state_);
+    reuse.enabled = on && !state_->window->hardware;
+    reuse.kept.clear();
+    reuse.lastKeys.clear();
+    reuse.lastHeld.clear();
 }
 
 const FrameStats& Renderer::stats() const {

@@ -52,6 +52,7 @@ enum class MaskMode {
 struct FrameStats {
     int drawCalls = 0;
     int culled = 0;  // draws skipped as wholly clipped or off screen
+    int reused = 0;  // draws of the frame's unchanged start shown from the picture kept of it
 };
 
 namespace internal {
@@ -110,6 +111,10 @@ public:
     // The picture as its luminance, alpha kept; made once per picture and kept while it is in use
     // (the source itself when it cannot be read).
     Texture GreyscaleCopy(const Texture& texture);
+
+    // In software, the start of a frame drawn as in the frames before is shown from a picture of
+    // it. On by default there; off draws everything every frame (the same pixels).
+    void SetFrameReuse(bool on);
 
     const FrameStats& stats() const;
     // A 1x1 white texture (coloured quads with rotation use it).

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "bench/crafting/board/main_scene_harness.h"
+#include "shell/popups/popup_base.h"
 #include "shell/state/game_tool.h"
 
 using namespace el;
@@ -47,31 +48,53 @@ std::vector<Pair> StartPairs(DataLoader& loader, std::size_t count) {
 const ui::Vector2 kDrop{540, 1302};
 const ui::Vector2 kFrom{540, 1602};
 
-// Two tiles on the board, the first lifted onto the second; times the frame of the release.
+// A run of merges makes the board offer something in a popup, a second or so after a merge (the
+// missions' offer waits for the pair search, which has a wall-clock budget each frame). A drag under
+// its backdrop never reaches a tile, so a player closes it and drags again.
+bool ClosePopups(Harness& h) {
+    bool closed = false;
+    for (PopupBase* popup : h.engine().FindObjectsOfType<PopupBase>())
+        if (popup->isOpening) {
+            popup->ClosePopup();
+            closed = true;
+        }
+    if (closed)
+        h.Frames(30);
+    return closed;
+}
+
+// Two tiles on the board, the first lifted onto the second; times the frame of the release. A drag
+// that a popup opened over is played again.
 double MergeFrame(Harness& h, const Pair& pair, bool& resultShown) {
     GameController& board = h.board();
-    board.ClearViewBoard();
-    h.Frames(30);
-    auto place = [&](const std::string& key, ui::Vector2 at) {
-        auto data = h.loader().IndexTable().Get(key);
-        DragElement* tile = board.SpawnNewDragElement(key, data->name, data->emoji, false);
-        ui::RectOf(tile->gameObject()).SetPosition(h.gui().ScreenToBoard(at));
-    };
-    place(pair.second, kDrop);
-    place(pair.first, kFrom);
-    h.ui().InjectPointerDown(kFrom, 0);
-    h.Frame();
-    for (int i = 1; i <= 10; ++i) {
-        h.ui().InjectPointerMove(kFrom + (kDrop - kFrom) * (i / 10.0f), 0);
+    double ms = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        board.ClearViewBoard();
+        h.Frames(30);
+        ClosePopups(h);
+        auto place = [&](const std::string& key, ui::Vector2 at) {
+            auto data = h.loader().IndexTable().Get(key);
+            DragElement* tile = board.SpawnNewDragElement(key, data->name, data->emoji, false);
+            ui::RectOf(tile->gameObject()).SetPosition(h.gui().ScreenToBoard(at));
+        };
+        place(pair.second, kDrop);
+        place(pair.first, kFrom);
+        h.ui().InjectPointerDown(kFrom, 0);
         h.Frame();
+        for (int i = 1; i <= 10; ++i) {
+            h.ui().InjectPointerMove(kFrom + (kDrop - kFrom) * (i / 10.0f), 0);
+            h.Frame();
+        }
+        h.ui().InjectPointerUp(kDrop, 0);
+        ms = h.Frame();
+        resultShown = false;
+        for (DragElement* tile : board.GetAllDragElement())
+            if (tile->Key == pair.result && tile->gameObject().activeInHierarchy())
+                resultShown = true;
+        h.Frames(30);
+        if (resultShown || !ClosePopups(h))
+            break;
     }
-    h.ui().InjectPointerUp(kDrop, 0);
-    const double ms = h.Frame();
-    resultShown = false;
-    for (DragElement* tile : board.GetAllDragElement())
-        if (tile->Key == pair.result && tile->gameObject().activeInHierarchy())
-            resultShown = true;
-    h.Frames(30);
     return ms;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,39 @@ struct RendererState {
         Texture grey;
     };
     Lru<std::uintptr_t, GreyCopy> grey{512, 64u << 20};
+
+    // The start of the screen's frame that is drawn exactly as in the frames before it (the
+    // background and panels under what moves), kept as a picture (software renderer). Each draw
+    // is described by its key; while a frame's keys match the kept ones their draws wait, and the
+    // picture stands in for all of them once the frame goes past them.
+    struct FrameReuse {
+        bool enabled = false;
+        bool busy = false;      // inside a draw: its own calls go straight through
+        bool open = false;      // on the screen, before the first draw that can't be kept
+        bool matching = false;  // the frame so far is the kept start
+        bool split = false;     // the frame has differed from the last one already
+        std::size_t splitAt = 0;
+        std::size_t lastSplit = SIZE_MAX;
+        double area = 0;  // pixels covered by the frame's draws so far
+        std::vector<std::string> keys, lastKeys;
+        std::vector<Texture> held, lastHeld;  // no address of a key can come back as another picture
+        std::vector<std::function<void()>> waiting;
+        // A few starts are kept: a frame that changes earlier than the last (a tile let go) may
+        // still match one kept before.
+        struct Kept {
+            std::vector<std::string> keys;
+            std::vector<Texture> held;
+            Texture picture;
+            int width = 0, height = 0;
+            FrameStats stats;
+            std::vector<SDL_Rect> clips;
+            std::uint64_t used = 0;
+            bool alive = false;  // this frame's draws so far are its own
+        };
+        std::vector<Kept> kept;
+        std::uint64_t frame = 0;
+    };
+    FrameReuse reuse;
 };
 
 // Creates the window and renderer per the options; null (after an error log line) on failure.
