@@ -286,6 +286,9 @@ void LocalNotifications::Load() {
 }
 
 void LocalNotifications::Save() const {
+    unsaved_ = batches_ > 0;
+    if (unsaved_)
+        return;
     nlohmann::json channels = nlohmann::json::array();
     for (auto& c : channels_)
         channels.push_back({{"id", c.id},

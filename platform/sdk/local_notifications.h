@@ -63,6 +63,24 @@ public:
     LocalNotifications(SdkTimer& timer, const Settings& settings, std::filesystem::path dataFolder,
                        Clock clock = nullptr);
 
+    // While one lives, the schedule file is written once, when the last one ends, not at every
+    // change: a start that clears and schedules a month of reminders is one write, not thirty.
+    class Batch {
+    public:
+        explicit Batch(LocalNotifications& notifications) : notifications_(notifications) {
+            ++notifications_.batches_;
+        }
+        ~Batch() {
+            if (--notifications_.batches_ == 0 && notifications_.unsaved_)
+                notifications_.Save();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        LocalNotifications& notifications_;
+    };
+
     // Registering an id again replaces its name, description and importance.
     void RegisterChannel(NotificationChannel channel);
     const std::vector<NotificationChannel>& Channels() const { return channels_; }
@@ -111,6 +129,8 @@ private:
     std::optional<ScheduledNotification> opened_;
     NotificationPermission permission_ = NotificationPermission::NotRequested;
     int nextId_ = 1;
+    int batches_ = 0;
+    mutable bool unsaved_ = false;
     CallRecord calls_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

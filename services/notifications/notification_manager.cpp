@@ -126,7 +126,11 @@ NotificationManager::NotificationManager(std::optional<NotificationConfig> data,
 }
 
 void NotificationManager::Start() {
-    if (NotificationHelper* helper = NotificationHelper::Instance())
+    NotificationHelper* helper = NotificationHelper::Instance();
+    std::optional<LocalNotifications::Batch> oneWrite;
+    if (helper != nullptr && helper->notifications() != nullptr)
+        oneWrite.emplace(*helper->notifications());
+    if (helper != nullptr)
         helper->Initialize(true);
     ScheduleReminders();
 }

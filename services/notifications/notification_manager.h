@@ -47,6 +47,7 @@ public:
                                         std::optional<std::chrono::seconds> repeatInterval = std::nullopt);
     void RequestPermision(std::function<void(NotificationPermission)> completeMethod);
     bool IsPermissionGranted() const;
+    LocalNotifications* notifications() const { return notifications_; }
     std::optional<std::string> AppWasOpenFromNotification() const;
 
     bool initialized = false;

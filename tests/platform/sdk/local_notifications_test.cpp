@@ -167,6 +167,34 @@ TEST_F(NotificationsTest, ScheduleSurvivesARestartAndPassedOnesShowAtStart) {
     EXPECT_GT(*next, tapped) << "ids are not reused";
 }
 
+// A batch of changes is one write at its end, and what it wrote survives a restart whole.
+TEST_F(NotificationsTest, ABatchOfChangesIsWrittenOnceWhenItEnds) {
+    {
+        auto notifications = Make();
+        notifications->RegisterChannel(Reminders());
+        const auto before = std::filesystem::last_write_time(folder_.Path() / "notifications.json");
+        {
+            LocalNotifications::Batch outer(*notifications);
+            notifications->CancelScheduledOn("notify_daily_reminder");
+            {
+                LocalNotifications::Batch inner(*notifications);
+                for (int day = 1; day <= 30; ++day)
+                    notifications->Schedule({"Day " + std::to_string(day), "B", now_ + day * 24h},
+                                            "notify_daily_reminder");
+            }
+            EXPECT_TRUE(File()["scheduled"].empty()) << "nothing written before the outer batch ends";
+            EXPECT_EQ(std::filesystem::last_write_time(folder_.Path() / "notifications.json"), before);
+        }
+        EXPECT_EQ(File()["scheduled"].size(), 30u);
+        {
+            LocalNotifications::Batch quiet(*notifications);  // no change: nothing to write
+        }
+    }
+    auto notifications = Make();
+    ASSERT_EQ(notifications->Scheduled().size(), 30u);
+    EXPECT_EQ(notifications->Scheduled().back().notification.title, "Day 30");
+}
+
 TEST_F(NotificationsTest, PermissionIsPendingUntilAnsweredAndThenRemembered) {
     auto notifications =
         Make(R"({"notifications": {"permission": "denied", "permission_delay_seconds": 1}})");
