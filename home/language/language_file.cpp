@@ -6,6 +6,7 @@
 
 #include "crafting/data/index_names.h"
 #include "crafting/data/index_table.h"
+#include "platform/core/utf8.h"
 
 namespace el {
 
@@ -84,30 +85,11 @@ bool IsValidUtf8(std::string_view text) {
             i += 3;
             continue;
         }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > n)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past the last code point are not UTF-8.
-        constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        // The rest (four-byte characters, and every malformed form) goes to the one decoder: a
+        // lead byte here that decodes as a single byte is not UTF-8.
+        char32_t code = 0;
+        const std::size_t length = utf8::DecodeOne(text.substr(i), code);
+        if (length == 1)
             return false;
         i += length;
     }
