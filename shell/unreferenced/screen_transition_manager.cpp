@@ -12,21 +12,8 @@ void ScreenTransitionManager::SetInput(bool takesInput) {
 }
 
 void ScreenTransitionManager::StartScene(OnOpenCompleted logEventOK) {
-    auto self = SelfRef<ScreenTransitionManager>();
-    auto done = [self, cb = std::move(logEventOK)] {
-        if (ScreenTransitionManager* m = self.get()) {
-            m->SetInput(false);
-            m->OnOpenTransitionAnimationCompleted.Invoke();
-        }
-        if (cb)
-            cb();
-    };
-    ui::RectTransform* mask = currentMask.get();
-    if (mask == nullptr) {
-        done();
-        return;
-    }
-    DOSizeDelta(*mask, {maxDeltaSize, maxDeltaSize}, loadSceneAnimDuration).OnComplete(std::move(done));
+    Resize({maxDeltaSize, maxDeltaSize}, loadSceneAnimDuration, false,
+           &ScreenTransitionManager::OnOpenTransitionAnimationCompleted, std::move(logEventOK));
 }
 
 void ScreenTransitionManager::EndScene(OnCloseCompleted logEventOK) {
@@ -38,11 +25,17 @@ void ScreenTransitionManager::HighLightArea(OnHighLightCompleted onHighLightComp
 }
 
 void ScreenTransitionManager::Close(ui::Vector2 size, std::function<void()> cb) {
+    Resize(size, endSceneAnimDuration, true, &ScreenTransitionManager::OnCloseTransitionAnimationCompleted,
+           std::move(cb));
+}
+
+void ScreenTransitionManager::Resize(ui::Vector2 size, float duration, bool takesInput,
+                                     Event<> ScreenTransitionManager::*completed, std::function<void()> cb) {
     auto self = SelfRef<ScreenTransitionManager>();
-    auto done = [self, cb = std::move(cb)] {
+    auto done = [self, takesInput, completed, cb = std::move(cb)] {
         if (ScreenTransitionManager* m = self.get()) {
-            m->SetInput(true);
-            m->OnCloseTransitionAnimationCompleted.Invoke();
+            m->SetInput(takesInput);
+            (m->*completed).Invoke();
         }
         if (cb)
             cb();
@@ -52,7 +45,7 @@ void ScreenTransitionManager::Close(ui::Vector2 size, std::function<void()> cb) 
         done();
         return;
     }
-    DOSizeDelta(*mask, size, endSceneAnimDuration).OnComplete(std::move(done));
+    DOSizeDelta(*mask, size, duration).OnComplete(std::move(done));
 }
 
 void ScreenTransitionManager::Fade(float endValue, float duration, std::function<void()> onEnd) {

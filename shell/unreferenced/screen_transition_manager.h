@@ -42,6 +42,9 @@ public:
 
 private:
     void Close(ui::Vector2 size, std::function<void()> done);
+    // Animates the mask to `size`; at the end, input is taken or refused and `completed` fires.
+    void Resize(ui::Vector2 size, float duration, bool takesInput,
+                Event<> ScreenTransitionManager::*completed, std::function<void()> done);
     void SetInput(bool takesInput);
 
     Tween fadeTween;
