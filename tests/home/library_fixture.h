@@ -36,6 +36,7 @@
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
+#include "tests/support/finger.h"
 #include "tests/support/main_scene_rig.h"
 #include "tests/support/temp_folder.h"
 
@@ -182,30 +183,12 @@ protected:
     void Seconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
 
     // --- input
-    void Tap(ui::Vector2 at) {
-        ui_->InjectPointerDown(at, 0);
-        Step();
-        ui_->InjectPointerUp(at, 0);
-        Step();
-    }
+    test::Finger Touch() { return {*engine_, *ui_}; }
+    void Tap(ui::Vector2 at) { Touch().Tap(at); }
     ui::Vector2 Centre(GameObject& object) const { return ui::RectOf(object).ScreenBounds().center(); }
     // A press moved in steps of at most 8 pixels, sideways first (out of the list), then released.
-    void DragOut(ui::Vector2 from, ui::Vector2 to) {
-        ui_->InjectPointerDown(from, 0);
-        Step();
-        Glide(from, from + ui::Vector2{40, 0});
-        Glide(from + ui::Vector2{40, 0}, to);
-        ui_->InjectPointerUp(to, 0);
-        Step();
-    }
-    void Glide(ui::Vector2 from, ui::Vector2 to) {
-        ui::Vector2 d = to - from;
-        int steps = std::max(1, static_cast<int>(d.Magnitude() / 8) + 1);
-        for (int i = 1; i <= steps; ++i) {
-            ui_->InjectPointerMove(from + d * (static_cast<float>(i) / steps), 0);
-            Step();
-        }
-    }
+    void DragOut(ui::Vector2 from, ui::Vector2 to) { Touch().DragOut(from, to); }
+    void Glide(ui::Vector2 from, ui::Vector2 to) { Touch().Glide(from, to); }
     GameObject& Object(const std::string& path) {
         GameObject* object = engine_->Find(path);
         EXPECT_NE(object, nullptr) << path;

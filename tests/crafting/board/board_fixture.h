@@ -22,6 +22,8 @@
 #include "shell/state/game_tool.h"
 #include "tests/crafting/data/fixture_archive.h"
 #include "tests/support/files.h"
+#include "tests/support/finger.h"
+#include "tests/support/list_entry.h"
 #include "tests/support/main_scene_rig.h"
 #include "tests/support/temp_folder.h"
 
@@ -145,53 +147,19 @@ protected:
     void Step(int frames = 1) { engine_->StepFrames(frames); }
 
     // --- input
-    void Down(ui::Vector2 at) {
-        ui_->InjectPointerDown(at, 0);
-        Step();
-    }
-    void MoveTo(ui::Vector2 at) {
-        ui_->InjectPointerMove(at, 0);
-        Step();
-    }
-    void Up(ui::Vector2 at) {
-        ui_->InjectPointerUp(at, 0);
-        Step();
-    }
+    test::Finger Touch() { return {*engine_, *ui_}; }
+    void Down(ui::Vector2 at) { Touch().Down(at); }
+    void MoveTo(ui::Vector2 at) { Touch().MoveTo(at); }
+    void Up(ui::Vector2 at) { Touch().Up(at); }
     // A press moved in steps of at most 8 pixels, as a finger's frames would report it.
-    void Glide(ui::Vector2 from, ui::Vector2 to) {
-        ui::Vector2 d = to - from;
-        int steps = std::max(1, static_cast<int>(d.Magnitude() / 8) + 1);
-        for (int i = 1; i <= steps; ++i)
-            MoveTo(from + d * (static_cast<float>(i) / steps));
-    }
-    void Drag(ui::Vector2 from, ui::Vector2 to) {
-        Down(from);
-        Glide(from, to);
-        Up(to);
-    }
+    void Glide(ui::Vector2 from, ui::Vector2 to) { Touch().Glide(from, to); }
+    void Drag(ui::Vector2 from, ui::Vector2 to) { Touch().Drag(from, to); }
     // Out of the list: sideways first, then to the drop point.
-    void DragOut(ui::Vector2 entry, ui::Vector2 to) {
-        Down(entry);
-        Glide(entry, entry + ui::Vector2{40, 0});
-        Glide(entry + ui::Vector2{40, 0}, to);
-        Up(to);
-    }
+    void DragOut(ui::Vector2 entry, ui::Vector2 to) { Touch().DragOut(entry, to); }
 
     // --- reading the scene
-    ElementGUI* Entry(const std::string& key) {
-        RecyclingListView* list = gui_->listView();
-        for (RecyclingCell* cell : list->ActiveCellViews())
-            if (auto* row = dynamic_cast<ScrollElement*>(cell))
-                for (ElementGUI* e : {row->firstElement.get(), row->secondElement.get()})
-                    if (e && e->gameObject().activeInHierarchy() && e->Key == key)
-                        return e;
-        return nullptr;
-    }
-    ui::Vector2 EntryPoint(const std::string& key) {
-        ElementGUI* e = Entry(key);
-        EXPECT_NE(e, nullptr) << "no entry shown for " << key;
-        return e ? ui::RectOf(e->gameObject()).ScreenBounds().center() : ui::Vector2{};
-    }
+    ElementGUI* Entry(const std::string& key) { return test::ListEntry(*gui_, key); }
+    ui::Vector2 EntryPoint(const std::string& key) { return test::ListEntryPoint(*gui_, key); }
     std::vector<DragElement*> Tiles() const { return board_->GetAllDragElement(); }
     DragElement* TileOf(const std::string& key) const {
         for (DragElement* t : Tiles())
