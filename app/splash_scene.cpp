@@ -11,6 +11,7 @@
 #include "crafting/data/data_loader.h"
 #include "explore/data_containter.h"
 #include "home/language/translator.h"
+#include "platform/backend/texture_cache.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
@@ -274,6 +275,19 @@ void BuildSplashScene(Scene& scene, AppServices& services) {
     auto& splash = scene.CreateObject("SplashController").AddComponent<SplashController>(std::move(data));
     splash.mainScene = kMainScene;
     splash.buildBehind = std::move(later);
+    // Once the splash's large art has come and been drawn a few frames: the software renderer makes
+    // its copies of a new picture over its first frames.
+    constexpr std::int64_t kSettleFrames = 3;
+    backend::TextureCache* textures = services.art != nullptr ? services.art->textures() : nullptr;
+    splash.readyToBuildBehind = [&engine = scene.engine(), textures, since = std::int64_t{-1}]() mutable {
+        if (textures != nullptr && textures->pending() > 0) {
+            since = -1;
+            return false;
+        }
+        if (since < 0)
+            since = engine.time().frameCount;
+        return engine.time().frameCount >= since + kSettleFrames;
+    };
     splash._GDPRScript = consent.SelfRef<GDPRScript>();
     splash._canvasController = canvas.SelfRef<CanvasSplashController>();
     if (auto* popup = canvas.errorPopup.get()) {

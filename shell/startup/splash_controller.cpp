@@ -66,14 +66,15 @@ void SplashController::Start() {
 }
 
 Co<> SplashController::BuildBehind() {
+    co_await NextFrame{};
+    if (readyToBuildBehind)
+        co_await WaitUntil{[this] { return buildBehind.empty() || readyToBuildBehind(); }};
     while (!buildBehind.empty()) {
-        co_await NextFrame{};
-        if (buildBehind.empty())
-            break;
         auto build = std::move(buildBehind.front());
         buildBehind.erase(buildBehind.begin());
         if (build)
             build();
+        co_await NextFrame{};
     }
 }
 

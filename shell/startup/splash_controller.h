@@ -59,6 +59,9 @@ public:
     // frame from its second frame on, so the first frame is not held up by them. Those still
     // waiting when "Main" is asked for are built then, before it.
     std::vector<std::function<void()>> buildBehind;
+    // Whether the splash's own first frames are over (its large art came and was drawn), so that
+    // the builds behind it do not land on frames that are heavy already; none: from its second frame.
+    std::function<bool()> readyToBuildBehind;
 
     // Where the sequence is, for tests and logs.
     enum class Step {

@@ -128,6 +128,7 @@ protected:
             splash._canvasController = canvas.SelfRef<CanvasSplashController>();
             splash.fetchWaitLimit = fetchWaitLimit_;
             splash.buildBehind = behind_;
+            splash.readyToBuildBehind = readyBehind_;
             auto self = splash.SelfRef<SplashController>();
             canvas.errorPopup->OnRetry.Add([self] {
                 if (SplashController* s = self.get())
@@ -199,6 +200,7 @@ protected:
     std::size_t journalSeen_ = 0;
     double retryAt_ = -1;
     std::vector<std::function<void()>> behind_;
+    std::function<bool()> readyBehind_;
 };
 
 constexpr double kFrame = 1.0 / 60;
@@ -313,6 +315,32 @@ TEST_F(SplashTest, ScreensBuiltBehindComeOneAFrameAndAllBeforeMainIsAskedFor) {
     ASSERT_TRUE(splash_->mainLoad());
     EXPECT_EQ(frames.size(), 100u);
 }
+
+// Held until the splash says it is ready, then one a frame; held for good, they are still all built
+// before "Main" is asked for.
+class SplashBehindTest : public SplashTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashBehindTest, ScreensBuiltBehindWaitUntilTheSplashIsReady) {
+    const bool readyAtAll = GetParam();
+    int built = 0;
+    bool ready = false;
+    behind_.assign(3, [&built] { ++built; });
+    readyBehind_ = [&ready] { return ready; };
+    Start([](ScriptedData& d) { d.cached = true; });
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(built, 0);
+    ready = readyAtAll;
+    Frame();
+    EXPECT_EQ(built, readyAtAll ? 1 : 0);
+    while (!splash_->mainLoad() && Elapsed() < 2)
+        Frame();
+    ASSERT_TRUE(splash_->mainLoad());
+    EXPECT_EQ(built, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splash, SplashBehindTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ReadyInTime" : "NeverReady"; });
 
 TEST_F(SplashTest, AFailedCopyShowsAnErrorPopupWhoseButtonRetries) {
     LogCapture log;
