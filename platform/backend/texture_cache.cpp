@@ -31,13 +31,6 @@ SDL_Surface* ReadPicture(const std::string& file, bool svg, int width, int heigh
             surface = IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
-    // Converted here, off the main thread, to the layout textures with alpha are made from.
-    if (surface && SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
-        surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-        if (internal::SurfacePtr argb = internal::ToArgb(surface)) {
-            SDL_FreeSurface(surface);
-            surface = argb.release();
-        }
     return surface;
 }
 

@@ -42,48 +42,41 @@ RegionInfo TextureData::Region(const SDL_Rect& r) {
 Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
     if (!token || !surface)
         return {};
-    const Uint32 format = surface->format->format;
-    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(format) || SDL_ISPIXELFORMAT_INDEXED(format);
-    // Art with alpha is read in ARGB (to find the opaque pictures) anyway: made once, that copy is
-    // also what the texture is made from, so a large picture is converted once, not twice.
-    SurfacePtr converted;
-    SDL_Surface* argb = alpha && format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
-    if (alpha && !argb && !SDL_ISPIXELFORMAT_INDEXED(format)) {
-        converted = ToArgb(surface);
-        argb = converted.get();
-    }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(token->renderer, argb != nullptr ? argb : surface);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(token->renderer, surface);
     if (!t)
         return {};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
-    if (!alpha) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
         data->opaque = true;
         return Texture(std::move(data));
     }
-    if (argb == nullptr || SDL_MUSTLOCK(argb)) {
-        converted = ToArgb(surface);  // paletted art: its colour key becomes alpha here
-        argb = converted.get();
-    }
-    if (argb == nullptr)
-        return Texture(std::move(data));
     // Opaque pictures (backgrounds) are copied without blending, which the software renderer does
-    // several times faster.
-    const bool keep = keepPixels && argb->w * argb->h <= 512 * 512;
-    if (keep)
-        data->pixels.reserve(static_cast<std::size_t>(argb->w) * argb->h);
-    bool opaque = true;
-    for (int y = 0; y < argb->h && (opaque || keep); ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            opaque = opaque && (row[x] >> 24) == 0xFF;
-            if (keep)
-                data->pixels.push_back(row[x]);
+    // several times faster. Small art keeps an ARGB copy; large art (a full-screen picture) is
+    // read where it is when its layout has alpha in the top byte, not converted whole once more.
+    const Uint32 format = surface->format->format;
+    const bool keep = keepPixels && surface->w * surface->h <= 512 * 512;
+    const bool inPlace = !keep && !SDL_MUSTLOCK(surface) &&
+                         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
+    SurfacePtr converted = inPlace ? nullptr : ToArgb(surface);
+    SDL_Surface* read = inPlace ? surface : converted.get();
+    if (read != nullptr) {
+        if (keep)
+            data->pixels.reserve(static_cast<std::size_t>(read->w) * read->h);
+        bool opaque = true;
+        for (int y = 0; y < read->h && (opaque || keep); ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
+            for (int x = 0; x < read->w; ++x) {
+                opaque = opaque && (row[x] >> 24) == 0xFF;
+                if (keep)
+                    data->pixels.push_back(row[x]);
+            }
         }
+        data->opaque = opaque;
     }
-    data->opaque = opaque;
     return Texture(std::move(data));
 }
 
