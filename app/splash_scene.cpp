@@ -47,7 +47,8 @@ namespace el {
 namespace {
 
 // Returns the builds of the app-wide screens nothing shows before "Main" is asked for: the opening
-// ad's overlay, the full-screen test ad, the reminders' card and the loading screen.
+// ad's overlay, the full-screen test ad, the ad networks' views, the reminders' card, the
+// no-internet overlay (while online) and the loading screen.
 LaterBuilds AddServices(Scene& scene, AppServices& services) {
     LaterBuilds later;
     Engine& engine = scene.engine();
