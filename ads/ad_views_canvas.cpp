@@ -41,8 +41,17 @@ ui::Vector2 IconAnchor(AudioIconPosition p) {
 }  // namespace
 
 void AdViewsCanvas::Awake() {
+    BuildCanvas(gameObject(), 900);
+    audioId_ = services_.audioIconPlacement;
+    if (!viewsLater)
+        BuildViews();
+}
+
+void AdViewsCanvas::BuildViews() {
+    if (built_)
+        return;
+    built_ = true;
     GameObject& o = gameObject();
-    BuildCanvas(o, 900);
     float units = UnitsPerDp(Density(services_));
     UiArt* art = services_.art;
 
@@ -109,7 +118,6 @@ void AdViewsCanvas::Awake() {
     audioBox_ = audio.SelfRef<ui::RectTransform>();
     ring_ = ring.SelfRef<ui::RectTransform>();
     audio.gameObject().SetActive(false);
-    audioId_ = services_.audioIconPlacement;
 }
 
 bool AdViewsCanvas::bannerVisible() const {

@@ -23,6 +23,12 @@ public:
     bool mrecVisible() const;
     bool audioIconVisible() const;
 
+    // Set before it wakes: the views wait for BuildViews (a start builds them behind the splash,
+    // since nothing shows them before "Main").
+    bool viewsLater = false;
+    // The banner strip, its expanded panel, the MREC box and the audio icon; once.
+    void BuildViews();
+
 protected:
     void Awake() override;
     void LateUpdate() override;
@@ -39,6 +45,7 @@ private:
     Ref<ui::RectTransform> audioBox_;
     Ref<ui::RectTransform> ring_;
     std::string audioId_;
+    bool built_ = false;
 };
 
 }  // namespace el

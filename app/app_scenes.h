@@ -2,8 +2,10 @@
 // The game's scenes, built by code: "Splash" (the app-wide services and the splash screen), "Main"
 // (the home screen and the board) and "Explore" (an explore game).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ads/ad_formats.h"
 #include "platform/sdk/settings.h"
@@ -72,9 +74,13 @@ void RegisterAppScenes(Engine& engine, AppServices& services);
 
 // The first scene: the app-wide services (kept across scene loads) and the splash screen.
 void BuildSplashScene(Scene& scene, AppServices& services);
+// Builds of screens that may wait for a later frame (see SplashController::buildBehind).
+using LaterBuilds = std::vector<std::function<void()>>;
 // The platform services of the first scene: the page dialog, store review, feedback, reminders,
-// the client framework and the no-internet overlay (services left null are left out).
-void AddPlatformServices(Scene& scene, AppServices& services);
+// the client framework and the no-internet overlay (services left null are left out). With
+// `later`, the reminders' card and (while online) the no-internet overlay are built from there
+// instead of at once.
+void AddPlatformServices(Scene& scene, AppServices& services, LaterBuilds* later = nullptr);
 // The splash screen's canvas: the title over the starting elements, the status line, the progress
 // bar and the data error popup.
 CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art);

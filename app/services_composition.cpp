@@ -4,6 +4,7 @@
 #include "app/app_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/network_reachability.h"
 #include "services/client/game_utils.h"
 #include "services/client/quorvan_manager.h"
 #include "services/connectivity/panel_no_internet.h"
@@ -17,7 +18,7 @@
 
 namespace el {
 
-void AddPlatformServices(Scene& scene, AppServices& services) {
+void AddPlatformServices(Scene& scene, AppServices& services, LaterBuilds* later) {
     QuorDialogLinks dialog{services.art, services.localization, services.device};
     scene.CreateObject("DialogTemplate")
         .AddComponent<DialogTemplate>(
@@ -35,9 +36,15 @@ void AddPlatformServices(Scene& scene, AppServices& services) {
         handlerObject.AddComponent<KeepAcrossScenes>();
         handler = &handlerObject.AddComponent<NotificationHandler>(NotificationHandler::Services{
             services.notifications, services.preferences, services.dataDir, services.packageDir, nullptr});
-        auto& tray = scene.CreateObject("NotificationTray");
-        tray.AddComponent<KeepAcrossScenes>();
-        BuildNotificationTray(tray, *services.art, services.notifications);
+        auto buildTray = [&scene, &services] {
+            auto& tray = scene.CreateObject("NotificationTray");
+            tray.AddComponent<KeepAcrossScenes>();
+            BuildNotificationTray(tray, *services.art, services.notifications);
+        };
+        if (later != nullptr)
+            later->push_back(std::move(buildTray));
+        else
+            buildTray();
     }
 
     QuorvanManager::Services client;
@@ -60,9 +67,16 @@ void AddPlatformServices(Scene& scene, AppServices& services) {
     framework.SetActive(true);
 
     if (services.reachability != nullptr) {
-        auto& overlay = scene.CreateObject("PanelNoInternet");
-        BuildPanelNoInternet(overlay,
-                             {services.art, services.localization, services.reachability, services.device});
+        auto buildOverlay = [&scene, &services] {
+            auto& overlay = scene.CreateObject("PanelNoInternet");
+            BuildPanelNoInternet(
+                overlay, {services.art, services.localization, services.reachability, services.device});
+        };
+        // Offline at the start, the overlay shows in the first frame: it is built at once then.
+        if (later != nullptr && services.reachability->Current() != Reachability::NotReachable)
+            later->push_back(std::move(buildOverlay));
+        else
+            buildOverlay();
     }
 }
 

@@ -1,5 +1,6 @@
 // The first scene: the app-wide services, kept across scene loads, and the splash screen.
 #include "ads/ad_format_set.h"
+#include "ads/ad_views_canvas.h"
 #include "ads/admob_full_screen.h"
 #include "ads/ads_builders.h"
 #include "ads/ads_manager.h"
@@ -10,6 +11,7 @@
 #include "crafting/data/data_loader.h"
 #include "explore/data_containter.h"
 #include "home/language/translator.h"
+#include "platform/backend/texture_cache.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/kit/ui_tweens.h"
@@ -44,7 +46,11 @@
 namespace el {
 namespace {
 
-void AddServices(Scene& scene, AppServices& services) {
+// Returns the builds of the app-wide screens nothing shows before "Main" is asked for: the opening
+// ad's overlay, the full-screen test ad, the ad networks' views, the reminders' card, the
+// no-internet overlay (while online) and the loading screen.
+LaterBuilds AddServices(Scene& scene, AppServices& services) {
+    LaterBuilds later;
     Engine& engine = scene.engine();
     SaveStore& store = *services.store;
 
@@ -136,16 +142,26 @@ void AddServices(Scene& scene, AppServices& services) {
                                              services.settings.GetString("ads.admob_rewarded_unit_id")});
     admobObject.AddComponent<AdmobAOAManager>(mobileAds);
     if (services.art != nullptr) {
-        BuildAdsNotify(scene, *services.art, services.localization);
-        BuildFullScreenAdView(scene, ads.FullScreen(), *services.art, services.localization);
+        later.push_back([&scene, &services] { BuildAdsNotify(scene, *services.art, services.localization); });
+        later.push_back([&scene, &services, manager = ads.SelfRef<AdsManager>()] {
+            if (AdsManager* m = manager.get())
+                BuildFullScreenAdView(scene, m->FullScreen(), *services.art, services.localization);
+        });
     }
-    BuildAdFormats(adsObject, ads, services.adFormats);
+    AdFormatSet formats = BuildAdFormats(adsObject, ads, services.adFormats);
+    if (AdViewsCanvas* views = formats.views.get()) {
+        views->viewsLater = true;
+        later.push_back([ref = formats.views] {
+            if (AdViewsCanvas* v = ref.get())
+                v->BuildViews();
+        });
+    }
 
     // The chosen explore theme, carried between "Main" and "Explore".
     scene.CreateObject("DataContainter").AddComponent<DataContainter>().isDontDestroyOnLoad = true;
 
-    AddPlatformServices(scene, services);
-    BuildSceneLoading(scene, *services.art);
+    AddPlatformServices(scene, services, &later);
+    later.push_back([&scene, &services] { BuildSceneLoading(scene, *services.art); });
     BuildSaveNotice(scene, store);
 
 #ifdef EL_DEBUG_POPUP
@@ -158,6 +174,7 @@ void AddServices(Scene& scene, AppServices& services) {
         scene.CreateObject("ConsentForm")
             .AddComponent<ConsentFormView>(*services.consent)
             .Build(*services.art);
+    return later;
 }
 
 // Four starting elements bobbing over a glow.
@@ -244,7 +261,7 @@ CanvasSplashController& BuildSplashCanvas(Scene& scene, UiArt& art) {
 }
 
 void BuildSplashScene(Scene& scene, AppServices& services) {
-    AddServices(scene, services);
+    LaterBuilds later = AddServices(scene, services);
 
     auto& consent = scene.CreateObject("GDPRScript").AddComponent<GDPRScript>(services.consent);
     consent._isTest = services.settings.GetBool("consent.test_mode", false);
@@ -258,6 +275,20 @@ void BuildSplashScene(Scene& scene, AppServices& services) {
         data = std::make_unique<DataLoaderSource>();
     auto& splash = scene.CreateObject("SplashController").AddComponent<SplashController>(std::move(data));
     splash.mainScene = kMainScene;
+    splash.buildBehind = std::move(later);
+    // Once the splash's large art has come and been drawn a few frames: the software renderer makes
+    // its copies of a new picture over its first frames.
+    constexpr std::int64_t kSettleFrames = 3;
+    backend::TextureCache* textures = services.art != nullptr ? services.art->textures() : nullptr;
+    splash.readyToBuildBehind = [&engine = scene.engine(), textures, since = std::int64_t{-1}]() mutable {
+        if (textures != nullptr && textures->pending() > 0) {
+            since = -1;
+            return false;
+        }
+        if (since < 0)
+            since = engine.time().frameCount;
+        return engine.time().frameCount >= since + kSettleFrames;
+    };
     splash._GDPRScript = consent.SelfRef<GDPRScript>();
     splash._canvasController = canvas.SelfRef<CanvasSplashController>();
     if (auto* popup = canvas.errorPopup.get()) {

@@ -61,6 +61,29 @@ const char* FaultName(SplashDataSource::Fault fault) {
 
 void SplashController::Start() {
     StartCoroutine(Run());
+    if (!buildBehind.empty())
+        StartCoroutine(BuildBehind());
+}
+
+Co<> SplashController::BuildBehind() {
+    co_await NextFrame{};
+    if (readyToBuildBehind)
+        co_await WaitUntil{[this] { return buildBehind.empty() || readyToBuildBehind(); }};
+    while (!buildBehind.empty()) {
+        auto build = std::move(buildBehind.front());
+        buildBehind.erase(buildBehind.begin());
+        if (build)
+            build();
+        co_await NextFrame{};
+    }
+}
+
+void SplashController::BuildWhatIsLeft() {
+    auto builds = std::move(buildBehind);
+    buildBehind.clear();
+    for (auto& build : builds)
+        if (build)
+            build();
 }
 
 void SplashController::SetDescription(const std::string& text) {
@@ -109,6 +132,7 @@ Co<> SplashController::Run() {
     co_await WaitSeconds{0.5};
 
     // 2. The record once more, and "Main" behind the splash.
+    BuildWhatIsLeft();
     if (GameManager* game = GameManager::Instance())
         game->LoadData();
     mainLoad_ = engine().LoadSceneAsync(mainScene);

@@ -3,8 +3,10 @@
 // loading behind with its activation held, the recipe data's first-start unpack and load with its
 // progress, then the waits for consent and for the remote fetch, the app-open request, and at last
 // the activation of "Main". Every wait is bounded or ends in a screen the player can act on.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
@@ -53,6 +55,13 @@ public:
     // The longest the splash waits for the remote fetch once everything else is ready; then the
     // game goes on with cached or default values while the fetch carries on.
     double fetchWaitLimit = 10;
+    // App-wide screens nothing shows before "Main" is asked for: built behind the splash, one a
+    // frame from its second frame on, so the first frame is not held up by them. Those still
+    // waiting when "Main" is asked for are built then, before it.
+    std::vector<std::function<void()>> buildBehind;
+    // Whether the splash's own first frames are over (its large art came and was drawn), so that
+    // the builds behind it do not land on frames that are heavy already; none: from its second frame.
+    std::function<bool()> readyToBuildBehind;
 
     // Where the sequence is, for tests and logs.
     enum class Step {
@@ -79,6 +88,8 @@ protected:
 
 private:
     Co<> Run();
+    Co<> BuildBehind();
+    void BuildWhatIsLeft();
     Co<> WaitOutDataFault();
     void SetDescription(const std::string& text);
     void SetProgress(float value);

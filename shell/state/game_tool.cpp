@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/headroom.h"
 #include "platform/core/log.h"
@@ -86,29 +89,84 @@ bool KeepPartAside(SaveStore& store, const std::string& key) {
     return false;
 }
 
+struct DecodedPart {
+    LoadResult<std::string> text;
+    std::vector<std::string> keys;
+    bool read = false;
+    std::uint64_t print = 0;
+};
+
+// The parts decode on a few threads: a large collection's list is most of the record's reading
+// time, and its parts stand on their own. Meanwhile this thread lays out the whole list's memory
+// (first touches of fresh pages cost about as much as the copies), so the keys are then moved
+// into place. The store is read on this thread only.
+std::vector<std::string> DecodeParts(std::vector<DecodedPart>& parts) {
+    auto decode = [&parts](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            DecodedPart& part = parts[i];
+            part.read = part.text.status == LoadStatus::Loaded && ReadKeysText(*part.text.value, part.keys);
+            if (part.read)
+                part.print = PartPrint(part.keys, 0, part.keys.size());
+        }
+    };
+    constexpr std::size_t kPartsPerThread = 16;
+    constexpr std::size_t kMaxThreads = 4;
+    const std::size_t threads = std::min({parts.size() / kPartsPerThread, kMaxThreads,
+                                          static_cast<std::size_t>(std::thread::hardware_concurrency())});
+    std::vector<std::string> keys;
+    keys.reserve(WithHeadroom(parts.size() * kListPartSize));
+    if (threads < 2) {
+        // A short list is decoded here: threads would cost more than they save.
+        decode(0, parts.size());
+        return keys;
+    }
+    const std::size_t share = (parts.size() + threads - 1) / threads;
+    std::vector<std::future<void>> workers;
+    for (std::size_t t = 0; t < threads; ++t) {
+        const std::size_t first = std::min(parts.size(), t * share);
+        const std::size_t last = std::min(parts.size(), (t + 1) * share);
+        try {
+            workers.push_back(std::async(std::launch::async, decode, first, last));
+        } catch (const std::system_error&) {
+            decode(first, last);  // no thread to be had: this one does it
+        }
+    }
+    keys.resize(parts.size() * kListPartSize);
+    for (auto& worker : workers)
+        worker.get();
+    return keys;
+}
+
 // Fills the main list from its parts. False when the record must not be saved over.
 bool ReadListParts(SaveStore& store, UserDataLoad& load) {
     UserData& data = load.data;
-    const auto parts = static_cast<std::size_t>(data.StoredListParts());
-    std::vector<std::string> keys;
-    keys.reserve(WithHeadroom(parts * kListPartSize));
+    std::vector<DecodedPart> parts(static_cast<std::size_t>(data.StoredListParts()));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].text = store.TryLoad<std::string>(ListPartKey(i));
+    std::vector<std::string> keys = DecodeParts(parts);
+    std::size_t count = 0;
     std::vector<std::uint64_t> prints;
     bool whole = true;
     bool safe = true;
-    for (std::size_t i = 0; i < parts; ++i) {
-        const std::string key = ListPartKey(i);
-        const std::size_t before = keys.size();
-        auto part = store.TryLoad<std::string>(key);
-        if (part.status == LoadStatus::Loaded && ReadKeysText(*part.value, keys)) {
-            prints.push_back(PartPrint(keys, before, keys.size()));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        DecodedPart& part = parts[i];
+        if (part.read) {
+            // A part longer than the writer makes still reads whole.
+            if (count + part.keys.size() > keys.size())
+                keys.resize(count + part.keys.size());
+            std::move(part.keys.begin(), part.keys.end(), keys.begin() + static_cast<std::ptrdiff_t>(count));
+            count += part.keys.size();
+            prints.push_back(part.print);
             continue;
         }
         whole = false;
-        if (part.status == LoadStatus::Absent)
+        const std::string key = ListPartKey(i);
+        if (part.text.status == LoadStatus::Absent)
             Log::Error("Part of the player's element list is missing: " + key);
         else
             safe = KeepPartAside(store, key) && safe;
     }
+    keys.resize(count);
     if (whole && ListPrint(prints) != data.StoredListPrint()) {
         Log::Error("Player's element list does not match its record, it is saved again whole");
         whole = false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ads/ad_views_canvas.h"
+
 #include "tests/ads/formats_fixture.h"
 
 namespace el {
@@ -47,6 +51,31 @@ TEST_F(BannerTest, SwitchesDecideTheBannerAtEveryStart) {
         EXPECT_EQ(banner.bannerShowing, c.started);
         EXPECT_EQ(EventsNamed("banner_collap_start_show").size() - before, c.startShowEvents);
     }
+}
+
+// Views left for later show nothing until they are built, then what the networks show; built twice,
+// they are there once.
+TEST_F(BannerTest, ViewsLeftForLaterShowTheBannerOnceBuilt) {
+    BannerAds& banner = Started({{R::banner_ad_on_off, true}, {R::collapsible_banner_on, false}});
+    GameObject& object = engine().activeScene().CreateObject("LaterViews");
+    object.SetActive(false);
+    auto& views = object.AddComponent<AdViewsCanvas>(Services());
+    views.viewsLater = true;
+    object.SetActive(true);
+    banner.ShowBanner();
+    Seconds(0.5);
+    ASSERT_TRUE(MediationBannerShown());
+    EXPECT_TRUE(set_.views->bannerVisible());
+    EXPECT_FALSE(views.bannerVisible());
+    EXPECT_EQ(object.Find("Banner"), nullptr);
+
+    views.BuildViews();
+    views.BuildViews();
+    engine().StepFrames(1);
+    EXPECT_TRUE(views.bannerVisible());
+    EXPECT_EQ(std::count_if(object.children().begin(), object.children().end(),
+                            [](const auto& child) { return child->name() == "Banner"; }),
+              1);
 }
 
 // The 3 s decision keeps a collapsible banner that loaded in time, falls back to the mediation banner

@@ -151,9 +151,9 @@ TEST_F(AppScenesTest, FirstStartUnpacksAndReachesMainWithTheServicesKept) {
         EXPECT_EQ(run.lines.back(), "Loading Completed!");
 
         Scene& kept = run.engine().persistentScene();
-        for (const char* name :
-             {"GameManager", "RemoteConfigControl", "FirebaseManager", "SoundFXManager", "BackgroundMusic",
-              "PopupManager", "DataLoader", "AdsManager", "SceneLoading", "ConsentForm"})
+        for (const char* name : {"GameManager", "RemoteConfigControl", "FirebaseManager", "SoundFXManager",
+                                 "BackgroundMusic", "PopupManager", "DataLoader", "AdsManager",
+                                 "SceneLoading", "ConsentForm", "AdsNotify", "FullScreenAd"})
             EXPECT_NE(kept.Find(name), nullptr) << name;
         for (const char* gone : {"SplashController", "Splash Canvas", "GDPRScript"})
             EXPECT_EQ(run.engine().Find(gone), nullptr) << gone;

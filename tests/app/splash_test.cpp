@@ -127,6 +127,8 @@ protected:
             splash._GDPRScript = consent.SelfRef<GDPRScript>();
             splash._canvasController = canvas.SelfRef<CanvasSplashController>();
             splash.fetchWaitLimit = fetchWaitLimit_;
+            splash.buildBehind = behind_;
+            splash.readyToBuildBehind = readyBehind_;
             auto self = splash.SelfRef<SplashController>();
             canvas.errorPopup->OnRetry.Add([self] {
                 if (SplashController* s = self.get())
@@ -197,6 +199,8 @@ protected:
     std::vector<Change> calls_;
     std::size_t journalSeen_ = 0;
     double retryAt_ = -1;
+    std::vector<std::function<void()>> behind_;
+    std::function<bool()> readyBehind_;
 };
 
 constexpr double kFrame = 1.0 / 60;
@@ -288,6 +292,55 @@ TEST_F(SplashTest, LaterStartGoesStraightToLoadingAndHoldsMainUntilTheEnd) {
     EXPECT_EQ(engine().Find("Splash Canvas"), nullptr);
     EXPECT_NE(engine().Find("Home"), nullptr);
 }
+
+// Screens built behind the splash come one a frame from its second frame; however many there are,
+// all are built before "Main" is asked for.
+TEST_F(SplashTest, ScreensBuiltBehindComeOneAFrameAndAllBeforeMainIsAskedFor) {
+    std::vector<long long> frames;
+    for (int i = 0; i < 100; ++i)
+        behind_.push_back([this, &frames] {
+            EXPECT_FALSE(splash_->mainLoad()) << "built after Main was asked for";
+            frames.push_back(static_cast<long long>(engine().time().frameCount));
+        });
+    Start([](ScriptedData& d) { d.cached = true; });
+    Frame();
+    EXPECT_TRUE(frames.empty()) << "nothing more in the splash's first frames";
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    ASSERT_EQ(frames.size(), 4u);
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], frames[i - 1] + 1);
+    while (!splash_->mainLoad() && Elapsed() < 2)
+        Frame();
+    ASSERT_TRUE(splash_->mainLoad());
+    EXPECT_EQ(frames.size(), 100u);
+}
+
+// Held until the splash says it is ready, then one a frame; held for good, they are still all built
+// before "Main" is asked for.
+class SplashBehindTest : public SplashTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashBehindTest, ScreensBuiltBehindWaitUntilTheSplashIsReady) {
+    const bool readyAtAll = GetParam();
+    int built = 0;
+    bool ready = false;
+    behind_.assign(3, [&built] { ++built; });
+    readyBehind_ = [&ready] { return ready; };
+    Start([](ScriptedData& d) { d.cached = true; });
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(built, 0);
+    ready = readyAtAll;
+    Frame();
+    EXPECT_EQ(built, readyAtAll ? 1 : 0);
+    while (!splash_->mainLoad() && Elapsed() < 2)
+        Frame();
+    ASSERT_TRUE(splash_->mainLoad());
+    EXPECT_EQ(built, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splash, SplashBehindTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ReadyInTime" : "NeverReady"; });
 
 TEST_F(SplashTest, AFailedCopyShowsAnErrorPopupWhoseButtonRetries) {
     LogCapture log;

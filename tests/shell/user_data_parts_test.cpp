@@ -5,6 +5,8 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/state/game_tool.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/kill_child.h"
@@ -154,6 +156,46 @@ INSTANTIATE_TEST_SUITE_P(
                               true},
                       BadPart{"WrongType", [](SaveStore& s, const std::string& k) { s.Save(k, 5); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long list decodes on several threads: its keys come back in order, and damaged parts far apart
+// cost only themselves.
+TEST_F(UserDataPartsTest, ALongListLoadsInOrderWithDamagedPartsAnywhere) {
+    UserData d = WithList(Numbered(70 * kPart + 5));
+    ASSERT_TRUE(GameTool::SaveUserData(store(), d));
+    auto whole = GameTool::LoadUserDataWithOrigin(store());
+    EXPECT_TRUE(whole.listInParts);
+    EXPECT_EQ(whole.data, d);
+
+    ASSERT_TRUE(store().Save(GameTool::ListPartKey(2), std::string("[1]")));
+    ASSERT_TRUE(store().Delete(GameTool::ListPartKey(64)));
+    LogCapture log;
+    auto load = GameTool::LoadUserDataWithOrigin(store());
+    EXPECT_FALSE(load.listInParts);
+    Keys expected = Numbered(70 * kPart + 5);
+    expected.erase(expected.begin() + 64 * kPart, expected.begin() + 65 * kPart);
+    expected.erase(expected.begin() + 2 * kPart, expected.begin() + 3 * kPart);
+    EXPECT_EQ(load.data.unlockedElements, expected);
+    EXPECT_TRUE(log.Contains(GameTool::ListPartKey(64), LogLevel::Error));
+}
+
+// A part holding more keys than the writer puts in one (written by hand, or by another build) still
+// loads whole, in its place.
+TEST_F(UserDataPartsTest, APartLongerThanTheWriterMakesLoadsWhole) {
+    for (std::size_t parts : {2u, 40u}) {
+        SCOPED_TRACE(parts);
+        ASSERT_TRUE(GameTool::SaveUserData(store(), WithList(Numbered(parts * kPart))));
+        Keys first = Numbered(kPart + 500, "long");
+        ASSERT_TRUE(store().Save(GameTool::ListPartKey(0), nlohmann::json(first).dump()));
+        LogCapture log;
+        auto load = GameTool::LoadUserDataWithOrigin(store());
+        Keys expected = first;
+        Keys rest = Numbered(parts * kPart);
+        expected.insert(expected.end(), rest.begin() + kPart, rest.end());
+        EXPECT_EQ(load.data.unlockedElements, expected);
+        // Its print is not the one recorded: the next save writes the list afresh.
+        EXPECT_FALSE(load.listInParts);
+    }
+}
 
 // The child appends one element and one coin per save and reports each save that returned.
 [[noreturn]] void AppendForever(const std::filesystem::path& file, int reportFd) {

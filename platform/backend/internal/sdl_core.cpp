@@ -51,17 +51,25 @@ Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* su
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
         !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
         data->opaque = true;
-    } else if (SurfacePtr argb = ToArgb(surface)) {
-        // Opaque pictures (backgrounds) are copied without blending, which the software renderer
-        // does several times faster.
-        const bool keep = keepPixels && argb->w * argb->h <= 512 * 512;
+        return Texture(std::move(data));
+    }
+    // Opaque pictures (backgrounds) are copied without blending, which the software renderer does
+    // several times faster. Small art keeps an ARGB copy; large art (a full-screen picture) is
+    // read where it is when its layout has alpha in the top byte, not converted whole once more.
+    const Uint32 format = surface->format->format;
+    const bool keep = keepPixels && surface->w * surface->h <= 512 * 512;
+    const bool inPlace = !keep && !SDL_MUSTLOCK(surface) &&
+                         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
+    SurfacePtr converted = inPlace ? nullptr : ToArgb(surface);
+    SDL_Surface* read = inPlace ? surface : converted.get();
+    if (read != nullptr) {
         if (keep)
-            data->pixels.reserve(static_cast<std::size_t>(argb->w) * argb->h);
+            data->pixels.reserve(static_cast<std::size_t>(read->w) * read->h);
         bool opaque = true;
-        for (int y = 0; y < argb->h; ++y) {
+        for (int y = 0; y < read->h && (opaque || keep); ++y) {
             const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x) {
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
+            for (int x = 0; x < read->w; ++x) {
                 opaque = opaque && (row[x] >> 24) == 0xFF;
                 if (keep)
                     data->pixels.push_back(row[x]);

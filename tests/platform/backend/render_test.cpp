@@ -336,5 +336,28 @@ TEST(RenderScaledCopies, FlatPiecesStretchedLookLikeThePieceAtItsOwnSize) {
     }
 }
 
+// Large pictures are told opaque or not where they are: a see-through corner of one shows the
+// ground through it, its opaque rest covers it, and a wholly opaque one covers everything.
+TEST_F(RenderTest, ALargePictureWithASeeThroughCornerShowsTheGroundThere) {
+    for (bool corner : {true, false}) {
+        SCOPED_TRACE(corner);
+        PixelImage picture(540, 600, {200, 100, 50, 255});
+        if (corner)
+            picture.Set(539, 599, {0, 0, 0, 0});
+        Texture texture = backend->textures().FromPixels(picture);
+        ASSERT_TRUE(texture.valid());
+        r->BeginFrame(Color::FromRgba8(kBackground.r, kBackground.g, kBackground.b));
+        r->DrawTexture(texture, {0, 0, 540, 600});
+        Rgba8 expected = corner ? kBackground : Rgba8{200, 100, 50, 255};
+        Rgba8 at = At(539, 599);
+        EXPECT_EQ(at.r, expected.r);
+        EXPECT_EQ(at.g, expected.g);
+        EXPECT_EQ(at.b, expected.b);
+        Rgba8 inside = At(10, 10);
+        EXPECT_EQ(inside.r, 200);
+        EXPECT_EQ(inside.b, 50);
+    }
+}
+
 }  // namespace
 }  // namespace el::backend
