@@ -2,7 +2,8 @@
 //   el_app_bench splash [--owned N] [--short]
 //     Headless, software renderer at 1080x1920: frame 0 (the splash scene built, the services
 //     woken, the player record read) and every splash frame up to "Main", on a first start and on
-//     a later start, with a player record of N owned elements (default 165,741: all of them).
+//     a later start, with a player record of N owned elements (default 165,741: all of them), and
+//     the six slowest splash frames by number.
 //   el_app_bench idle [--seconds S] [--short]
 //     In a real window (run under a display, e.g. xvfb-run): once "Main" is up, the process's CPU
 //     use in front, behind another window (focus lost) and minimised (the window hidden), with the
@@ -164,6 +165,15 @@ int Splash(std::size_t owned, bool quick) {
             "%.2f ms, max %.2f ms  [target p99 < 12]%s\n",
             label, run.frame0, run.splash.size(), Percentile(run.splash, 0.5), Percentile(run.splash, 0.99),
             Percentile(run.splash, 1.0), run.reachedMain ? "" : " (stopped before Main)");
+        // The slowest frames by number, where a spike comes from.
+        std::vector<std::size_t> order(run.splash.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](auto a, auto b) { return run.splash[a] > run.splash[b]; });
+        std::printf("    slowest:");
+        for (std::size_t i = 0; i < std::min<std::size_t>(6, order.size()); ++i)
+            std::printf(" frame %zu %.1f ms%s", order[i] + 1, run.splash[order[i]], i + 1 < 6 ? "," : "");
+        std::printf("\n");
     }
     return 0;
 }
