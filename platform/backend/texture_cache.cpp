@@ -3,8 +3,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/backend/internal/state.h"
 #include "platform/core/log.h"
@@ -36,10 +39,48 @@ SDL_Surface* ReadPicture(const std::string& file, bool svg, int width, int heigh
 
 }  // namespace
 
+// One picture drawn once, by a worker or by the main thread when it needs it before a worker got to it.
+struct TextureCache::Drawing {
+    std::string file;
+    bool svg = false;
+    int width = 0;
+    int height = 0;
+    internal::SurfacePtr surface;
+    internal::PictureFacts facts;
+
+    void Draw() {
+        int expected = kWaiting;
+        if (!state.compare_exchange_strong(expected, kDrawing))
+            return;
+        internal::SurfacePtr drawn(ReadPicture(file, svg, width, height));
+        internal::PictureFacts read = internal::ReadFacts(drawn.get(), true);
+        {
+            std::lock_guard lock(mutex);
+            surface = std::move(drawn);
+            facts = std::move(read);
+            state = kDone;
+        }
+        done.notify_all();
+    }
+    // Drawn here unless a worker has it already; then its end is awaited.
+    void Take() {
+        Draw();
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return state == kDone; });
+    }
+    bool IsDone() const { return state == kDone; }
+
+private:
+    static constexpr int kWaiting = 0, kDrawing = 1, kDone = 2;
+    std::atomic<int> state{kWaiting};
+    std::mutex mutex;
+    std::condition_variable done;
+};
+
 struct TextureCache::Pending {
     Key key;
-    std::string file;
-    std::future<SDL_Surface*> surface;
+    std::shared_ptr<Drawing> drawing;
+    Texture deferred;  // the handle LoadSvgDeferred gave out, filled when the picture is in
     std::vector<std::function<void(Texture)>> ready;
 };
 
@@ -47,9 +88,24 @@ TextureCache::TextureCache(std::shared_ptr<internal::WindowState> window, std::f
     : window_(std::move(window)), root_(std::move(packageRoot)) {}
 
 TextureCache::~TextureCache() {
-    // Drawings still running end first; their surfaces are freed, nobody waits for them now.
+    // Drawings still running end first; their surfaces go with them, nobody waits for them now.
+    drawers_.Shutdown();
     for (auto& p : pending_)
-        internal::SurfacePtr(p->surface.get());
+        if (p->deferred)
+            p->deferred.data()->pending = false;
+}
+
+TextureCache::Pending& TextureCache::StartDrawing(Key key, std::string_view path) {
+    auto p = std::make_unique<Pending>();
+    p->key = std::move(key);
+    p->drawing = std::make_shared<Drawing>();
+    p->drawing->file = Resolve(path).string();
+    p->drawing->svg = IsSvg(path);
+    p->drawing->width = std::get<1>(p->key);
+    p->drawing->height = std::get<2>(p->key);
+    drawers_.Submit([drawing = p->drawing](std::stop_token) { drawing->Draw(); });
+    pending_.push_back(std::move(p));
+    return *pending_.back();
 }
 
 void TextureCache::LoadSvgLater(std::string_view path, int width, int height,
@@ -66,36 +122,74 @@ void TextureCache::LoadSvgLater(std::string_view path, int width, int height,
                 p->ready.push_back(std::move(ready));
             return;
         }
-    auto p = std::make_unique<Pending>();
-    p->key = key;
-    p->file = Resolve(path).string();
-    p->surface =
-        std::async(std::launch::async, ReadPicture, p->file, IsSvg(path), std::get<1>(key), std::get<2>(key));
+    Pending& p = StartDrawing(std::move(key), path);
     if (ready)
-        p->ready.push_back(std::move(ready));
-    pending_.push_back(std::move(p));
+        p.ready.push_back(std::move(ready));
+}
+
+Texture TextureCache::LoadSvgDeferred(std::string_view path, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return LoadSvg(path, width, height);
+    Key key{std::string(path), width, height};
+    if (auto it = entries_.find(key); it != entries_.end())
+        return it->second;
+    Pending* pending = nullptr;
+    for (auto& p : pending_)
+        if (p->key == key)
+            pending = p.get();
+    if (pending == nullptr)
+        pending = &StartDrawing(std::move(key), path);
+    if (!pending->deferred) {
+        auto data = std::make_shared<internal::TextureData>(nullptr, width, height, window_->token);
+        data->pending = true;
+        pending->deferred = Texture(std::move(data));
+    }
+    return pending->deferred;
 }
 
 void TextureCache::Poll() {
+    // A frame takes in a few milliseconds' worth of uploads; the rest come in the next ones.
+    constexpr auto kBudget = std::chrono::milliseconds(3);
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < pending_.size();) {
-        if (pending_[i]->surface.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (!pending_[i]->drawing->IsDone()) {
             ++i;
             continue;
         }
         std::unique_ptr<Pending> done = std::move(pending_[i]);
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
         Finish(*done);
+        if (std::chrono::steady_clock::now() - start >= kBudget)
+            break;
+    }
+}
+
+void TextureCache::FinishAll() {
+    while (!pending_.empty()) {
+        std::unique_ptr<Pending> done = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        Finish(*done);
     }
 }
 
 Texture TextureCache::Finish(Pending& p) {
     ++fileLoads_;
-    internal::SurfacePtr surface(p.surface.get());
+    Drawing& drawing = *p.drawing;
+    drawing.Take();
     Texture texture;
-    if (surface)
-        texture = internal::MakeTexture(window_->token, surface.get(), true);
+    if (drawing.surface) {
+        if (p.deferred) {
+            if (internal::FillTexture(*p.deferred.data(), drawing.surface.get(), std::move(drawing.facts)))
+                texture = p.deferred;
+        } else {
+            texture = internal::MakeTexture(window_->token, drawing.surface.get(), std::move(drawing.facts));
+        }
+        drawing.surface.reset();
+    } else if (p.deferred) {
+        p.deferred.data()->pending = false;
+    }
     if (!texture)
-        Log::Error("Picture could not be loaded: " + p.file + ": " + internal::SdlError());
+        Log::Error("Picture could not be loaded: " + drawing.file + ": " + internal::SdlError());
     entries_.emplace(p.key, texture);
     // Asked with one side 0, it also answers for its full size.
     if (texture)

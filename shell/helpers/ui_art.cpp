@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -105,8 +106,10 @@ ui::Sprite UiArt::Picture(std::string_view name, float widthUnits) {
 ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
     if (textures_ == nullptr)
         return {};
-    backend::Texture texture = textures_->LoadSvg(ArtPath(name), static_cast<int>(size.x * kDensity),
-                                                  static_cast<int>(size.y * kDensity));
+    const int width = static_cast<int>(size.x * kDensity);
+    const int height = static_cast<int>(size.y * kDensity);
+    backend::Texture texture = drawLater_ ? textures_->LoadSvgDeferred(ArtPath(name), width, height)
+                                          : textures_->LoadSvg(ArtPath(name), width, height);
     if (!texture)
         return {};
     backend::Insets border;
@@ -114,6 +117,25 @@ ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
         border = {it->second.left * kDensity, it->second.top * kDensity, it->second.right * kDensity,
                   it->second.bottom * kDensity};
     return ui::Sprite::FromTexture(std::move(texture), border, 100.0f * kDensity);
+}
+
+UiArt::DrawLater::DrawLater(UiArt* art) : art_(art) {
+    if (art_ != nullptr)
+        was_ = std::exchange(art_->drawLater_, true);
+}
+
+UiArt::DrawLater::~DrawLater() {
+    if (art_ != nullptr)
+        art_->drawLater_ = was_;
+}
+
+bool UiArt::ArtPending() const {
+    return textures_ != nullptr && textures_->pending() > 0;
+}
+
+void UiArt::FinishArt() {
+    if (textures_ != nullptr)
+        textures_->FinishAll();
 }
 
 void UiArt::PictureLater(ui::Image& image, std::string_view name, float widthUnits, bool hiddenUntilReady) {

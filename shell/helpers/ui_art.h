@@ -41,6 +41,26 @@ public:
 
     backend::TextureCache* textures() const { return textures_; }
 
+    // While one is alive, Sized art is drawn on workers (TextureCache::LoadSvgDeferred): the
+    // sprites come back at once, of their final size, and get their pictures a few frames later.
+    // For a screen built in steps that is shown only once ArtPending() is false; art asked for
+    // outside the scope (a page opened later) is drawn at once as ever.
+    class DrawLater {
+    public:
+        explicit DrawLater(UiArt* art);
+        ~DrawLater();
+        DrawLater(const DrawLater&) = delete;
+        DrawLater& operator=(const DrawLater&) = delete;
+
+    private:
+        UiArt* art_;
+        bool was_ = false;
+    };
+    // Pictures still being drawn off the frame.
+    bool ArtPending() const;
+    // Every picture still being drawn, finished on this thread now.
+    void FinishArt();
+
     using SliceBorders = std::map<std::string, backend::Insets, std::less<>>;
     // The borders of a slices file's text; nothing when it is not a JSON object. Entries that are
     // not four numbers are left out.
@@ -51,6 +71,7 @@ private:
 
     backend::TextureCache* textures_;
     SliceBorders slices_;
+    bool drawLater_ = false;
 };
 
 }  // namespace el

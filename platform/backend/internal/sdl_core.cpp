@@ -3,7 +3,7 @@
 namespace el::backend {
 
 bool Texture::valid() const {
-    return data_ && data_->alive();
+    return data_ && (data_->alive() || (data_->pending && !data_->owner.expired()));
 }
 int Texture::width() const {
     return data_ ? data_->width : 0;
@@ -39,24 +39,32 @@ RegionInfo TextureData::Region(const SDL_Rect& r) {
     return info;
 }
 
-Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
-    if (!token || !surface)
-        return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(token->renderer, surface);
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t)
-        return {};
+        return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
+    return t;
+}
+
+}  // namespace
+
+PictureFacts ReadFacts(SDL_Surface* surface, bool keepPixels) {
+    PictureFacts facts;
+    if (!surface)
+        return facts;
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
         !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        data->opaque = true;
+        facts.opaque = true;
     } else if (SurfacePtr argb = ToArgb(surface)) {
         // Opaque pictures (backgrounds) are copied without blending, which the software renderer
         // does several times faster.
         const bool keep = keepPixels && argb->w * argb->h <= 512 * 512;
         if (keep)
-            data->pixels.reserve(static_cast<std::size_t>(argb->w) * argb->h);
+            facts.pixels.reserve(static_cast<std::size_t>(argb->w) * argb->h);
         bool opaque = true;
         for (int y = 0; y < argb->h; ++y) {
             const auto* row =
@@ -64,12 +72,47 @@ Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* su
             for (int x = 0; x < argb->w; ++x) {
                 opaque = opaque && (row[x] >> 24) == 0xFF;
                 if (keep)
-                    data->pixels.push_back(row[x]);
+                    facts.pixels.push_back(row[x]);
             }
         }
-        data->opaque = opaque;
+        facts.opaque = opaque;
     }
+    return facts;
+}
+
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
+    if (!token || !surface)
+        return {};
+    return MakeTexture(token, surface, ReadFacts(surface, keepPixels));
+}
+
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, PictureFacts facts) {
+    if (!token || !surface)
+        return {};
+    SDL_Texture* t = Upload(token->renderer, surface);
+    if (!t)
+        return {};
+    auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
+    data->opaque = facts.opaque;
+    data->pixels = std::move(facts.pixels);
     return Texture(std::move(data));
+}
+
+bool FillTexture(TextureData& data, SDL_Surface* surface, PictureFacts facts) {
+    data.pending = false;
+    auto token = data.owner.lock();
+    if (!token || !surface || data.texture)
+        return false;
+    SDL_Texture* t = Upload(token->renderer, surface);
+    if (!t)
+        return false;
+    data.texture = t;
+    data.width = surface->w;
+    data.height = surface->h;
+    data.opaque = facts.opaque;
+    data.pixels = std::move(facts.pixels);
+    data.regions.clear();
+    return true;
 }
 
 SurfacePtr ToArgb(SDL_Surface* surface) {
