@@ -285,13 +285,15 @@ void BuildMainScene(Scene& scene, AppServices& services) {
                 hand->SetAsLastSibling();
         }
     });
-    step([](Scene& scene, AppServices& services, Parts& p) {
+    step([](Scene&, AppServices& services, Parts& p) {
         UiArt& homeArt = p.homeArt(services);
         // The language popup over the pages, opened from the Settings page (and once by itself).
         LanguageScreen languages =
             BuildLanguageScreen(*p.canvas, homeArt, services.store, services.localization);
         p.tabs.settings->languagePopup = languages.popup->SelfRef<PopupBase>();
-
+    });
+    step([](Scene& scene, AppServices& services, Parts& p) {
+        UiArt& homeArt = p.homeArt(services);
         BuildAdsBreak(scene, homeArt, services.localization, p.controller);
 
         // Tiles, list entries and the list's name sort follow the UI-text library's language.

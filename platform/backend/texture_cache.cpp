@@ -47,6 +47,7 @@ struct TextureCache::Drawing {
     int height = 0;
     internal::SurfacePtr surface;
     internal::PictureFacts facts;
+    std::string error;
 
     void Draw() {
         int expected = kWaiting;
@@ -54,10 +55,13 @@ struct TextureCache::Drawing {
             return;
         internal::SurfacePtr drawn(ReadPicture(file, svg, width, height));
         internal::PictureFacts read = internal::ReadFacts(drawn.get(), true);
+        // SDL keeps its error text per thread: read here, where the picture failed.
+        std::string why = drawn ? std::string() : internal::SdlError();
         {
             std::lock_guard lock(mutex);
             surface = std::move(drawn);
             facts = std::move(read);
+            error = std::move(why);
             state = kDone;
         }
         done.notify_all();
@@ -103,7 +107,11 @@ TextureCache::Pending& TextureCache::StartDrawing(Key key, std::string_view path
     p->drawing->svg = IsSvg(path);
     p->drawing->width = std::get<1>(p->key);
     p->drawing->height = std::get<2>(p->key);
-    drawers_.Submit([drawing = p->drawing](std::stop_token) { drawing->Draw(); });
+    drawers_.Submit([drawing = p->drawing](std::stop_token) {
+        drawing->Draw();
+        // The error text SDL keeps for this thread would outlive it otherwise.
+        SDL_TLSCleanup();
+    });
     pending_.push_back(std::move(p));
     return *pending_.back();
 }
@@ -181,15 +189,25 @@ Texture TextureCache::Finish(Pending& p) {
         if (p.deferred) {
             if (internal::FillTexture(*p.deferred.data(), drawing.surface.get(), std::move(drawing.facts)))
                 texture = p.deferred;
+            // SVG keeps its aspect in the box asked for: a box of another shape gets another size
+            // than the handle had while its picture was drawn.
+            if (texture && (texture.width() != std::get<1>(p.key) || texture.height() != std::get<2>(p.key)))
+                Log::Warning(
+                    "Picture drawn off the frame came out at another size than asked for: " + drawing.file +
+                    ": " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
+                    " for " + std::to_string(std::get<1>(p.key)) + "x" + std::to_string(std::get<2>(p.key)));
         } else {
             texture = internal::MakeTexture(window_->token, drawing.surface.get(), std::move(drawing.facts));
         }
-        drawing.surface.reset();
+        // A large picture's memory is given back on a worker: that takes a while too.
+        drawers_.Submit([surface = std::shared_ptr<SDL_Surface>(drawing.surface.release(), SDL_FreeSurface)](
+                            std::stop_token) {});
     } else if (p.deferred) {
         p.deferred.data()->pending = false;
     }
     if (!texture)
-        Log::Error("Picture could not be loaded: " + drawing.file + ": " + internal::SdlError());
+        Log::Error("Picture could not be loaded: " + drawing.file + ": " +
+                   (drawing.error.empty() ? internal::SdlError() : drawing.error));
     entries_.emplace(p.key, texture);
     // Asked with one side 0, it also answers for its full size.
     if (texture)
@@ -199,9 +217,15 @@ Texture TextureCache::Finish(Pending& p) {
     return texture;
 }
 
-void TextureCache::FinishPath(std::string_view path) {
+void TextureCache::FinishMatching(const Key& key) {
+    // The very key, or one with a side left open (its full size may be this one); the other sizes
+    // stay with the workers.
+    auto matches = [&](const Key& other) {
+        return std::get<0>(other) == std::get<0>(key) &&
+               (other == key || std::get<1>(other) == 0 || std::get<2>(other) == 0);
+    };
     for (std::size_t i = 0; i < pending_.size();) {
-        if (std::get<0>(pending_[i]->key) != path) {
+        if (!matches(pending_[i]->key)) {
             ++i;
             continue;
         }
@@ -230,7 +254,7 @@ Texture TextureCache::LoadFile(std::string_view path, int width, int height) {
         return it->second;
     // Drawn on a thread already (maybe at this very size): that one, not a second drawing.
     if (!pending_.empty()) {
-        FinishPath(path);
+        FinishMatching(key);
         if (auto it = entries_.find(key); it != entries_.end())
             return it->second;
     }

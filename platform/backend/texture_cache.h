@@ -38,10 +38,11 @@ public:
     // (at once when it is loaded already). A Load of the same file meanwhile waits for it rather
     // than drawing it twice. For large art that would stall the frame that asks for it.
     void LoadSvgLater(std::string_view path, int width, int height, std::function<void(Texture)> ready);
-    // SVG drawn at exactly width x height on a worker, the handle at once: valid and of that size,
-    // it draws nothing until Poll gives it its picture on a later frame (a file that fails leaves it
-    // invalid, with the error line). For screens built over several frames and shown once
-    // pending() is 0.
+    // SVG drawn at width x height on a worker, the handle at once: valid and of that size, it draws
+    // nothing until Poll gives it its picture on a later frame (a file that fails leaves it invalid,
+    // with the error line). The box should have the picture's aspect: SVG keeps its own, and the
+    // handle then takes the size drawn, with a warning line. For screens built over several frames
+    // and shown once pending() is 0.
     Texture LoadSvgDeferred(std::string_view path, int width, int height);
     // Hands the pictures drawn since over to their textures and callbacks, a few milliseconds'
     // worth a call (at least one). Main thread, once a frame.
@@ -67,7 +68,7 @@ private:
     Texture LoadFile(std::string_view path, int width, int height);
     Pending& StartDrawing(Key key, std::string_view path);
     Texture Finish(Pending& pending);
-    void FinishPath(std::string_view path);
+    void FinishMatching(const Key& key);
 
     std::shared_ptr<internal::WindowState> window_;
     std::filesystem::path root_;

@@ -74,7 +74,7 @@ struct EngineOptions {
     int targetFrameRate = 60;
     // A background scene build starts no further step once the frame has run this long (one step a
     // frame always runs, so a busy frame still gets there).
-    double sceneBuildSeconds = 0.005;
+    double sceneBuildSeconds = 0.004;
 };
 
 class Engine {

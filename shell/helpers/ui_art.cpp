@@ -79,7 +79,10 @@ ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {
     backend::Texture own = textures_->Load(path);
     if (!own)
         return {};
-    backend::Texture sharp = textures_->LoadSvg(path, own.width() * kDensity, own.height() * kDensity);
+    const int width = own.width() * kDensity;
+    const int height = own.height() * kDensity;
+    backend::Texture sharp = drawLater_ ? textures_->LoadSvgDeferred(path, width, height)
+                                        : textures_->LoadSvg(path, width, height);
     if (!sharp)
         sharp = own;
     const float density = static_cast<float>(sharp.width()) / static_cast<float>(own.width());
