@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "platform/backend/internal/state.h"
@@ -37,7 +40,54 @@ SDL_Surface* ReadPicture(const std::string& file, bool svg, int width, int heigh
     return surface;
 }
 
+// A whole number of pixels in an attribute of the root element ("64", "64px"); -1 otherwise.
+int SvgAttribute(std::string_view root, std::string_view name) {
+    for (std::size_t at = root.find(name); at != std::string_view::npos; at = root.find(name, at + 1)) {
+        // " width=", not "stroke-width=".
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(root[at - 1])))
+            continue;
+        std::size_t p = at + name.size();
+        if (root.substr(p, 2) != "=\"")
+            continue;
+        p += 2;
+        int value = 0;
+        auto [end, ec] = std::from_chars(root.data() + p, root.data() + root.size(), value);
+        std::string_view rest(end, static_cast<std::size_t>(root.data() + root.size() - end));
+        if (ec != std::errc() || value <= 0 || !(rest.starts_with("\"") || rest.starts_with("px\"")))
+            return -1;
+        return value;
+    }
+    return -1;
+}
+
 }  // namespace
+
+std::optional<std::pair<int, int>> SvgDrawnSize(const std::filesystem::path& file, int width, int height) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t open = head.find("<svg");
+    const std::size_t close = head.find('>', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return std::nullopt;
+    const std::string_view root = std::string_view(head).substr(open, close - open);
+    const int ownWidth = SvgAttribute(root, "width");
+    const int ownHeight = SvgAttribute(root, "height");
+    if (ownWidth <= 0 || ownHeight <= 0 || (width <= 0 && height <= 0))
+        return std::nullopt;
+    // As SDL_image scales it, in its float arithmetic: to fit the box, keeping the aspect.
+    const float w = static_cast<float>(ownWidth);
+    const float h = static_cast<float>(ownHeight);
+    float scale = 1.0f;
+    if (width > 0 && height > 0)
+        scale = std::min(static_cast<float>(width) / w, static_cast<float>(height) / h);
+    else if (width > 0)
+        scale = static_cast<float>(width) / w;
+    else
+        scale = static_cast<float>(height) / h;
+    return std::pair{static_cast<int>(std::ceil(w * scale)), static_cast<int>(std::ceil(h * scale))};
+}
 
 // One picture drawn once, by a worker or by the main thread when it needs it before a worker got to it.
 struct TextureCache::Drawing {
@@ -136,8 +186,8 @@ void TextureCache::LoadSvgLater(std::string_view path, int width, int height,
 }
 
 Texture TextureCache::LoadSvgDeferred(std::string_view path, int width, int height) {
-    if (width <= 0 || height <= 0)
-        return LoadSvg(path, width, height);
+    width = std::max(0, width);
+    height = std::max(0, height);
     Key key{std::string(path), width, height};
     if (auto it = entries_.find(key); it != entries_.end())
         return it->second;
@@ -145,13 +195,21 @@ Texture TextureCache::LoadSvgDeferred(std::string_view path, int width, int heig
     for (auto& p : pending_)
         if (p->key == key)
             pending = p.get();
+    if (pending != nullptr && pending->deferred)
+        return pending->deferred;
+    // The handle needs its size now: the one the SVG will be drawn at, or the box asked for.
+    std::optional<std::pair<int, int>> size;
+    if (IsSvg(path))
+        size = SvgDrawnSize(Resolve(path), width, height);
+    if (!size && width > 0 && height > 0)
+        size = std::pair{width, height};
+    if (!size)
+        return LoadSvg(path, width, height);
     if (pending == nullptr)
         pending = &StartDrawing(std::move(key), path);
-    if (!pending->deferred) {
-        auto data = std::make_shared<internal::TextureData>(nullptr, width, height, window_->token);
-        data->pending = true;
-        pending->deferred = Texture(std::move(data));
-    }
+    auto data = std::make_shared<internal::TextureData>(nullptr, size->first, size->second, window_->token);
+    data->pending = true;
+    pending->deferred = Texture(std::move(data));
     return pending->deferred;
 }
 
@@ -187,15 +245,15 @@ Texture TextureCache::Finish(Pending& p) {
     Texture texture;
     if (drawing.surface) {
         if (p.deferred) {
+            const int givenWidth = p.deferred.width(), givenHeight = p.deferred.height();
             if (internal::FillTexture(*p.deferred.data(), drawing.surface.get(), std::move(drawing.facts)))
                 texture = p.deferred;
-            // SVG keeps its aspect in the box asked for: a box of another shape gets another size
-            // than the handle had while its picture was drawn.
-            if (texture && (texture.width() != std::get<1>(p.key) || texture.height() != std::get<2>(p.key)))
-                Log::Warning(
-                    "Picture drawn off the frame came out at another size than asked for: " + drawing.file +
-                    ": " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()) +
-                    " for " + std::to_string(std::get<1>(p.key)) + "x" + std::to_string(std::get<2>(p.key)));
+            // Taken at the box asked for, an SVG of another aspect comes out at another size.
+            if (texture && (texture.width() != givenWidth || texture.height() != givenHeight))
+                Log::Warning("Picture drawn off the frame came out at another size than its handle had: " +
+                             drawing.file + ": " + std::to_string(texture.width()) + "x" +
+                             std::to_string(texture.height()) + " for " + std::to_string(givenWidth) + "x" +
+                             std::to_string(givenHeight));
         } else {
             texture = internal::MakeTexture(window_->token, drawing.surface.get(), std::move(drawing.facts));
         }

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/pixel_image.h"
@@ -21,6 +23,10 @@ namespace el::backend {
 namespace internal {
 struct WindowState;
 }
+
+// The size SDL_image draws an SVG file at for a box (one side 0: that side follows the aspect),
+// from the root element's width and height when both are whole pixel numbers.
+std::optional<std::pair<int, int>> SvgDrawnSize(const std::filesystem::path& file, int width, int height);
 
 class TextureCache {
 public:
@@ -38,11 +44,12 @@ public:
     // (at once when it is loaded already). A Load of the same file meanwhile waits for it rather
     // than drawing it twice. For large art that would stall the frame that asks for it.
     void LoadSvgLater(std::string_view path, int width, int height, std::function<void(Texture)> ready);
-    // SVG drawn at width x height on a worker, the handle at once: valid and of that size, it draws
-    // nothing until Poll gives it its picture on a later frame (a file that fails leaves it invalid,
-    // with the error line). The box should have the picture's aspect: SVG keeps its own, and the
-    // handle then takes the size drawn, with a warning line. For screens built over several frames
-    // and shown once pending() is 0.
+    // SVG drawn as LoadSvg draws it, on a worker, the handle at once: valid and of the size it will
+    // have, it draws nothing until Poll gives it its picture on a later frame (a file that fails
+    // leaves it invalid, with the error line). The size comes from the SVG's own width and height;
+    // an SVG without plain ones is taken at the box asked for (the handle takes the size drawn,
+    // with a warning line, when that differs), or drawn at once when a side is 0. For screens built
+    // over several frames and shown once pending() is 0.
     Texture LoadSvgDeferred(std::string_view path, int width, int height);
     // Hands the pictures drawn since over to their textures and callbacks, a few milliseconds'
     // worth a call (at least one). Main thread, once a frame.

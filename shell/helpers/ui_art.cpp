@@ -72,6 +72,11 @@ std::optional<UiArt::SliceBorders> UiArt::ParseSlices(std::string_view text) {
     return slices;
 }
 
+backend::Texture UiArt::LoadSvg(const std::string& path, int width, int height) {
+    return drawLater_ ? textures_->LoadSvgDeferred(path, width, height)
+                      : textures_->LoadSvg(path, width, height);
+}
+
 ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {
     if (textures_ == nullptr)
         return {};
@@ -81,8 +86,7 @@ ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {
         return {};
     const int width = own.width() * kDensity;
     const int height = own.height() * kDensity;
-    backend::Texture sharp = drawLater_ ? textures_->LoadSvgDeferred(path, width, height)
-                                        : textures_->LoadSvg(path, width, height);
+    backend::Texture sharp = LoadSvg(path, width, height);
     if (!sharp)
         sharp = own;
     const float density = static_cast<float>(sharp.width()) / static_cast<float>(own.width());
@@ -100,7 +104,7 @@ ui::Sprite UiArt::Picture(std::string_view name, float widthUnits) {
     if (textures_ == nullptr)
         return {};
     const int width = static_cast<int>(std::lround(widthUnits * kDensity));
-    backend::Texture texture = textures_->LoadSvg(ArtPath(name), width, 0);
+    backend::Texture texture = LoadSvg(ArtPath(name), width, 0);
     if (!texture)
         return {};
     return ui::Sprite::FromTexture(texture, {}, 100.0f * static_cast<float>(texture.width()) / widthUnits);
@@ -111,8 +115,7 @@ ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
         return {};
     const int width = static_cast<int>(size.x * kDensity);
     const int height = static_cast<int>(size.y * kDensity);
-    backend::Texture texture = drawLater_ ? textures_->LoadSvgDeferred(ArtPath(name), width, height)
-                                          : textures_->LoadSvg(ArtPath(name), width, height);
+    backend::Texture texture = LoadSvg(ArtPath(name), width, height);
     if (!texture)
         return {};
     backend::Insets border;

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "platform/backend/internal/sdl_core.h"
 #include "tests/platform/backend/backend_fixture.h"
@@ -180,18 +182,63 @@ TEST(TextureCache, DeferredPictureIsSizedAtOnceAndDrawsAsTheSameSvgDrawnNow) {
     EXPECT_EQ(later.data()->pixels, now.data()->pixels) << "the flat-region copy of small art is there too";
 }
 
-TEST(TextureCache, DeferredPictureInABoxOfAnotherShapeTakesTheSizeDrawnWithAWarning) {
+// The handle's size is known before the picture is drawn: it must be the size SDL_image draws at.
+TEST(TextureCache, SvgDrawnSizeIsTheSizeEveryShippedSvgIsDrawnAt) {
     auto backend = MakeHeadless(64, 64);
     ASSERT_TRUE(backend);
-    LogCapture log;
-    Log::SetConsoleEnabled(false);
-    Texture wide = backend->textures().LoadSvgDeferred("art/icon_coin.svg", 120, 100);
-    EXPECT_EQ(wide.width(), 120);
-    backend->textures().FinishAll();
-    Log::SetConsoleEnabled(true);
-    EXPECT_EQ(wide.width(), 100) << "a square picture stays square";
-    EXPECT_EQ(wide.height(), 100);
-    EXPECT_TRUE(log.Contains("came out at another size than asked for", LogLevel::Warning));
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PackageDir() / "art")) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        const std::string path = "art/" + entry.path().filename().string();
+        for (auto [w, h] : {std::pair{37, 0}, std::pair{0, 53}, std::pair{90, 41}, std::pair{333, 0}}) {
+            auto size = SvgDrawnSize(entry.path(), w, h);
+            ASSERT_TRUE(size.has_value()) << path;
+            Texture drawn = backend->textures().LoadSvg(path, w, h);
+            ASSERT_TRUE(drawn.valid()) << path;
+            EXPECT_EQ(size->first, drawn.width()) << path << " " << w << "x" << h;
+            EXPECT_EQ(size->second, drawn.height()) << path << " " << w << "x" << h;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(TextureCache, DeferredHandleHasTheSizeItWillBeDrawnAt) {
+    const auto odd = OutputDir() / "viewbox_only.svg";
+    std::ofstream(odd, std::ios::binary)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20"><rect width="40" height="20"/></svg>)";
+    struct Case {
+        std::string path;
+        int width, height;
+        int atOnceWidth, atOnceHeight;  // 0: drawn at once, no handle ahead
+        int drawnWidth, drawnHeight;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"art/icon_coin.svg", 120, 100, 100, 100, 100, 100, false},  // a square picture in a wide box
+        {"art/toggle_on.svg", 208, 0, 208, 120, 208, 120, false},    // a side left to the aspect
+        {odd.string(), 40, 40, 40, 40, 40, 20, true},                // no own size: the box, then the truth
+        {odd.string(), 40, 0, 0, 0, 40, 20, false},
+    };
+    for (const Case& c : cases) {
+        auto backend = MakeHeadless(64, 64);
+        ASSERT_TRUE(backend);
+        LogCapture log;
+        Log::SetConsoleEnabled(false);
+        Texture t = backend->textures().LoadSvgDeferred(c.path, c.width, c.height);
+        EXPECT_EQ(backend->textures().pending(), c.atOnceWidth > 0 ? 1u : 0u) << c.path;
+        if (c.atOnceWidth > 0) {
+            EXPECT_EQ(t.width(), c.atOnceWidth) << c.path;
+            EXPECT_EQ(t.height(), c.atOnceHeight) << c.path;
+        }
+        backend->textures().FinishAll();
+        Log::SetConsoleEnabled(true);
+        ASSERT_TRUE(t.valid()) << c.path;
+        EXPECT_EQ(t.width(), c.drawnWidth) << c.path;
+        EXPECT_EQ(t.height(), c.drawnHeight) << c.path;
+        EXPECT_EQ(log.Contains("came out at another size", LogLevel::Warning), c.warned) << c.path;
+    }
 }
 
 TEST(TextureCache, LoadOfADeferredPictureOrFinishAllTakesItNow) {
