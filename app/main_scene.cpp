@@ -206,62 +206,102 @@ void BuildMainNativeOverlay(GameObject& canvas, ui::RectTransform& board, AppSer
 }  // namespace
 
 void BuildMainScene(Scene& scene, AppServices& services) {
-    const MainArt art = LoadMainArt(services.art);
-    ui::UiSystem::Install(scene.engine());
+    // Built in steps over the frames of the screen before it, its art drawn on workers meanwhile:
+    // the scene counts as built once the last picture is in, so it shows complete.
+    struct Parts {
+        MainArt art;
+        UiArt plainArt{nullptr};
+        GameObject* canvas = nullptr;
+        ui::RectTransform* board = nullptr;
+        OwnedListPanel list;
+        MainGUI* view = nullptr;
+        GameController* controller = nullptr;
+        HomeScreen home;
+        HomeTabs tabs;
+        UiArt& homeArt(AppServices& services) { return services.art ? *services.art : plainArt; }
+    };
+    auto parts = std::make_shared<Parts>();
+    auto step = [&scene, &services, parts](void (*part)(Scene&, AppServices&, Parts&)) {
+        scene.AddBuildStep([&scene, &services, parts, part] {
+            UiArt::DrawLater later(services.art);
+            part(scene, services, *parts);
+        });
+    };
 
-    // Drawn through a camera 20 world units high: the board moves its tiles in world units.
-    GameObject& canvas = scene.CreateObject("Canvas");
-    BuildCameraCanvas(canvas, 20);
-    ui::RectTransform& background = UiFill(canvas, "Background");
-    UiPicture(background, art.background,
-              art.background.valid() ? ui::Color::White() : palette::kMainBackground, {});
-    // Faded in by the dark mode.
-    ui::RectTransform& darkBackground = UiFill(canvas, "DarkBackground");
-    UiPicture(darkBackground, art.darkBackground,
-              (art.darkBackground.valid() ? ui::Color::White() : dark_palette::kBackground).WithAlpha(0), {});
-    ui::RectTransform& board = BuildBoardArea(canvas, art.board);
-    OwnedListPanel list = BuildOwnedListPanel(canvas, art.list, services.localization);
-    MainGUI& view = BuildMainGUI(scene, canvas, board, list, art.elements);
-    GameController& controller = BuildGameController(scene, view);
-    if (services.adFormats.bigNative != nullptr)
-        BuildMainNativeOverlay(canvas, board, services);
-    UiArt plainArt(nullptr);
-    UiArt& homeArt = services.art ? *services.art : plainArt;
-    HomeScreen home = BuildHomeScreen(scene, canvas, controller, homeArt, services.localization);
-    HomeTabs tabs =
-        BuildHomeTools(scene, canvas, board, list, view, controller, homeArt, services, home.tickets);
-    // The explore pages: the Explore tab and the board's button open the one remote configuration
-    // picks; coming back from an explore game opens it again.
-    Ref<PopupBuySuccess> reward =
-        tabs.reward ? tabs.reward->SelfRef<PopupBuySuccess>() : Ref<PopupBuySuccess>();
-    ExploreShops shops =
-        BuildExploreShops(canvas, {services.art, services.packageDir, services.localization, &controller,
-                                   [reward](const ui::Sprite& picture, std::string text) {
-                                       if (PopupBuySuccess* popup = reward.get())
-                                           popup->Notify(picture, std::move(text));
-                                   }});
-    WireExplorePages(*tabs.menu, shops);
-    // Under the tab bar like the other pages; the reward notice over them all.
-    if (GameObject* bar = canvas.Find("Tabs")) {
-        const int at = bar->GetSiblingIndex();
-        shops.layer->SetSiblingIndex(at);
-        shops.exploreButton->gameObject().SetSiblingIndex(at);
-    }
-    if (tabs.reward != nullptr) {
-        tabs.reward->gameObject().SetAsLastSibling();
-        if (GameObject* hand = canvas.Find("TutorialHand"))
-            hand->SetAsLastSibling();
-    }
+    step([](Scene& scene, AppServices& services, Parts& p) {
+        p.art = LoadMainArt(services.art);
+        const MainArt& art = p.art;
+        ui::UiSystem::Install(scene.engine());
 
-    // The language popup over the pages, opened from the Settings page (and once by itself).
-    LanguageScreen languages = BuildLanguageScreen(canvas, homeArt, services.store, services.localization);
-    tabs.settings->languagePopup = languages.popup->SelfRef<PopupBase>();
+        // Drawn through a camera 20 world units high: the board moves its tiles in world units.
+        GameObject& canvas = scene.CreateObject("Canvas");
+        p.canvas = &canvas;
+        BuildCameraCanvas(canvas, 20);
+        ui::RectTransform& background = UiFill(canvas, "Background");
+        UiPicture(background, art.background,
+                  art.background.valid() ? ui::Color::White() : palette::kMainBackground, {});
+        // Faded in by the dark mode.
+        ui::RectTransform& darkBackground = UiFill(canvas, "DarkBackground");
+        UiPicture(darkBackground, art.darkBackground,
+                  (art.darkBackground.valid() ? ui::Color::White() : dark_palette::kBackground).WithAlpha(0),
+                  {});
+        p.board = &BuildBoardArea(canvas, art.board);
+        p.list = BuildOwnedListPanel(canvas, art.list, services.localization);
+        p.view = &BuildMainGUI(scene, canvas, *p.board, p.list, art.elements);
+        p.controller = &BuildGameController(scene, *p.view);
+        if (services.adFormats.bigNative != nullptr)
+            BuildMainNativeOverlay(canvas, *p.board, services);
+    });
+    step([](Scene& scene, AppServices& services, Parts& p) {
+        p.home = BuildHomeScreen(scene, *p.canvas, *p.controller, p.homeArt(services), services.localization);
+    });
+    step([](Scene& scene, AppServices& services, Parts& p) {
+        p.tabs = BuildHomeTools(scene, *p.canvas, *p.board, p.list, *p.view, *p.controller,
+                                p.homeArt(services), services, p.home.tickets);
+    });
+    step([](Scene&, AppServices& services, Parts& p) {
+        GameObject& canvas = *p.canvas;
+        HomeTabs& tabs = p.tabs;
+        // The explore pages: the Explore tab and the board's button open the one remote configuration
+        // picks; coming back from an explore game opens it again.
+        Ref<PopupBuySuccess> reward =
+            tabs.reward ? tabs.reward->SelfRef<PopupBuySuccess>() : Ref<PopupBuySuccess>();
+        ExploreShops shops =
+            BuildExploreShops(canvas, {services.art, services.packageDir, services.localization, p.controller,
+                                       [reward](const ui::Sprite& picture, std::string text) {
+                                           if (PopupBuySuccess* popup = reward.get())
+                                               popup->Notify(picture, std::move(text));
+                                       }});
+        WireExplorePages(*tabs.menu, shops);
+        // Under the tab bar like the other pages; the reward notice over them all.
+        if (GameObject* bar = canvas.Find("Tabs")) {
+            const int at = bar->GetSiblingIndex();
+            shops.layer->SetSiblingIndex(at);
+            shops.exploreButton->gameObject().SetSiblingIndex(at);
+        }
+        if (tabs.reward != nullptr) {
+            tabs.reward->gameObject().SetAsLastSibling();
+            if (GameObject* hand = canvas.Find("TutorialHand"))
+                hand->SetAsLastSibling();
+        }
+    });
+    step([](Scene&, AppServices& services, Parts& p) {
+        UiArt& homeArt = p.homeArt(services);
+        // The language popup over the pages, opened from the Settings page (and once by itself).
+        LanguageScreen languages =
+            BuildLanguageScreen(*p.canvas, homeArt, services.store, services.localization);
+        p.tabs.settings->languagePopup = languages.popup->SelfRef<PopupBase>();
+    });
+    step([](Scene& scene, AppServices& services, Parts& p) {
+        UiArt& homeArt = p.homeArt(services);
+        BuildAdsBreak(scene, homeArt, services.localization, p.controller);
 
-    BuildAdsBreak(scene, homeArt, services.localization, &controller);
-
-    // Tiles, list entries and the list's name sort follow the UI-text library's language.
-    if (services.localization != nullptr)
-        ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
+        // Tiles, list entries and the list's name sort follow the UI-text library's language.
+        if (services.localization != nullptr)
+            ElementLanguage::Of(scene.engine()).ConnectLibrary(*services.localization);
+    });
+    if (UiArt* art = services.art)
+        scene.AddBuildWait([art] { return !art->ArtPending(); }, [art] { art->FinishArt(); });
 }
 
 void BuildExploreScene(Scene& scene, AppServices& services) {

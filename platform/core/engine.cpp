@@ -315,29 +315,27 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
 void Engine::ProcessSceneLoads() {
     if (loads_.empty())
         return;
-    auto& load = loads_.front();
-    auto op = load.op;
+    auto op = loads_.front().op;
     bool sync = std::find(syncLoads_.begin(), syncLoads_.end(), op.get()) != syncLoads_.end();
     if (!op->built_) {
-        auto it = builders_.find(op->name_);
-        if (it == builders_.end()) {
-            Log::Error("Scene is not registered: " + op->name_);
-            op->failed_ = op->done_ = true;
-            std::erase(syncLoads_, op.get());
-            loads_.erase(loads_.begin());
-            return;
+        if (!loads_.front().scene) {
+            auto it = builders_.find(op->name_);
+            if (it == builders_.end()) {
+                Log::Error("Scene is not registered: " + op->name_);
+                op->failed_ = op->done_ = true;
+                std::erase(syncLoads_, op.get());
+                loads_.erase(loads_.begin());
+                return;
+            }
+            loads_.front().scene = std::make_unique<Scene>(*this, op->name_);
+            Scene& scene = *loads_.front().scene;
+            // The builder is the first step; the steps it adds follow it.
+            scene.AddStep({[builder = it->second, &scene] { builder(scene); }, nullptr});
         }
-        load.scene = std::make_unique<Scene>(*this, op->name_);
-        try {
-            it->second(*load.scene);
-        } catch (const std::exception& e) {
-            Log::Error("Scene build failed: " + op->name_ + ": " + e.what());
-            DestroyAll(*load.scene);
-            op->failed_ = op->done_ = true;
-            std::erase(syncLoads_, op.get());
-            loads_.erase(loads_.begin());
+        if (!RunBuildSteps(op, sync))
             return;
-        }
+        if (!loads_.front().scene->steps_.empty())
+            return;
         op->built_ = true;
         op->progress_ = 0.9f;
         op->builtFrame_ = time_.frameCount;
@@ -348,10 +346,67 @@ void Engine::ProcessSceneLoads() {
         return;
     if (!sync && op->builtFrame_ >= time_.frameCount)
         return;
-    PendingLoad current = std::move(load);
+    PendingLoad current = std::move(loads_.front());
     loads_.erase(loads_.begin());
     std::erase(syncLoads_, op.get());
     ActivateScene(current);
+}
+
+bool Engine::RunBuildSteps(const std::shared_ptr<SceneLoadOperation>& op, bool sync) {
+    // The pending load by its operation: a step may queue other loads behind it.
+    auto load = [&]() -> PendingLoad& {
+        return *std::find_if(loads_.begin(), loads_.end(), [&](auto& l) { return l.op == op; });
+    };
+    Scene* scene = load().scene.get();
+    bool ranOne = false;
+    try {
+        while (!scene->steps_.empty()) {
+            if (!sync && ranOne && SecondsIntoFrame() >= options_.sceneBuildSeconds)
+                break;
+            if (scene->steps_.front().ready) {
+                Scene::BuildStep wait = std::move(scene->steps_.front());
+                scene->steps_.pop_front();
+                if (!wait.ready()) {
+                    if (!sync) {
+                        scene->steps_.push_front(std::move(wait));
+                        break;
+                    }
+                    wait.run();
+                }
+                continue;
+            }
+            auto step = std::move(scene->steps_.front().run);
+            scene->steps_.pop_front();
+            scene->insertAt_ = 0;
+            step();
+            ranOne = true;
+            ++load().stepsRun;
+        }
+    } catch (const std::exception& e) {
+        FailLoad(op, e.what());
+        return false;
+    } catch (...) {
+        FailLoad(op, "unknown error");
+        return false;
+    }
+    // Short of 0.9 until the last step: that share means built.
+    PendingLoad& pending = load();
+    const float share = static_cast<float>(pending.stepsRun) /
+                        static_cast<float>(pending.stepsRun + static_cast<int>(scene->steps_.size()));
+    if (!scene->steps_.empty())
+        op->progress_ = std::max(op->progress_, std::min(0.89f, 0.9f * share));
+    return true;
+}
+
+void Engine::FailLoad(const std::shared_ptr<SceneLoadOperation>& op, const std::string& why) {
+    Log::Error("Scene build failed: " + op->name_ + ": " + why);
+    auto it = std::find_if(loads_.begin(), loads_.end(), [&](auto& l) { return l.op == op; });
+    PendingLoad failed = std::move(*it);
+    loads_.erase(it);
+    failed.scene->steps_.clear();
+    DestroyAll(*failed.scene);
+    op->failed_ = op->done_ = true;
+    std::erase(syncLoads_, op.get());
 }
 
 void Engine::ActivateScene(PendingLoad& load) {

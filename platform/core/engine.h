@@ -72,6 +72,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct EngineOptions {
     unsigned workerThreads = 0;  // 0: hardware concurrency
     int targetFrameRate = 60;
+    // A background scene build starts no further step once the frame has run this long (one step a
+    // frame always runs, so a busy frame still gets there).
+    double sceneBuildSeconds = 0.004;
 };
 
 class Engine {
@@ -118,7 +121,8 @@ public:
     bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
     // Loads at the end of this frame, replacing the active scene.
     void LoadScene(const std::string& name);
-    // Builds the scene at the end of a frame while the current one runs; activates it once allowed.
+    // Builds the scene at the end of frames while the current one runs (its build steps spread over
+    // frames); activates it once built and allowed.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     Scene& activeScene() { return *active_; }
     // Objects kept across scene loads live here.
@@ -181,6 +185,7 @@ private:
     struct PendingLoad {
         std::shared_ptr<SceneLoadOperation> op;
         std::unique_ptr<Scene> scene;
+        int stepsRun = 0;
     };
 
     void RunStarts();
@@ -189,6 +194,9 @@ private:
     void RunDelayedCalls();
     void ProcessDestroys();
     void ProcessSceneLoads();
+    // False when the build failed: the load is then gone, its objects destroyed.
+    bool RunBuildSteps(const std::shared_ptr<SceneLoadOperation>& op, bool sync);
+    void FailLoad(const std::shared_ptr<SceneLoadOperation>& op, const std::string& why);
     void RunFrameEndCalls();
     void ActivateScene(PendingLoad& load);
     void DestroyTree(GameObject& object);

@@ -169,6 +169,29 @@ GameObject& Scene::CreateObject(std::string name) {
     return *object;
 }
 
+void Scene::AddBuildStep(std::function<void()> step) {
+    if (live_) {
+        step();
+        return;
+    }
+    AddStep({std::move(step), nullptr});
+}
+
+void Scene::AddBuildWait(std::function<bool()> ready, std::function<void()> finish) {
+    if (live_) {
+        if (!ready())
+            finish();
+        return;
+    }
+    AddStep({std::move(finish), std::move(ready)});
+}
+
+void Scene::AddStep(BuildStep step) {
+    insertAt_ = std::min(insertAt_, steps_.size());
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(insertAt_), std::move(step));
+    ++insertAt_;
+}
+
 GameObject* Scene::Find(std::string_view path) const {
     auto slash = path.find('/');
     auto head = path.substr(0, slash);

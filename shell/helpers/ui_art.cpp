@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,11 @@ std::optional<UiArt::SliceBorders> UiArt::ParseSlices(std::string_view text) {
     return slices;
 }
 
+backend::Texture UiArt::LoadSvg(const std::string& path, int width, int height) {
+    return drawLater_ ? textures_->LoadSvgDeferred(path, width, height)
+                      : textures_->LoadSvg(path, width, height);
+}
+
 ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {
     if (textures_ == nullptr)
         return {};
@@ -78,7 +84,9 @@ ui::Sprite UiArt::Sliced(std::string_view name, float unitsPerPixel) {
     backend::Texture own = textures_->Load(path);
     if (!own)
         return {};
-    backend::Texture sharp = textures_->LoadSvg(path, own.width() * kDensity, own.height() * kDensity);
+    const int width = own.width() * kDensity;
+    const int height = own.height() * kDensity;
+    backend::Texture sharp = LoadSvg(path, width, height);
     if (!sharp)
         sharp = own;
     const float density = static_cast<float>(sharp.width()) / static_cast<float>(own.width());
@@ -96,7 +104,7 @@ ui::Sprite UiArt::Picture(std::string_view name, float widthUnits) {
     if (textures_ == nullptr)
         return {};
     const int width = static_cast<int>(std::lround(widthUnits * kDensity));
-    backend::Texture texture = textures_->LoadSvg(ArtPath(name), width, 0);
+    backend::Texture texture = LoadSvg(ArtPath(name), width, 0);
     if (!texture)
         return {};
     return ui::Sprite::FromTexture(texture, {}, 100.0f * static_cast<float>(texture.width()) / widthUnits);
@@ -105,8 +113,9 @@ ui::Sprite UiArt::Picture(std::string_view name, float widthUnits) {
 ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
     if (textures_ == nullptr)
         return {};
-    backend::Texture texture = textures_->LoadSvg(ArtPath(name), static_cast<int>(size.x * kDensity),
-                                                  static_cast<int>(size.y * kDensity));
+    const int width = static_cast<int>(size.x * kDensity);
+    const int height = static_cast<int>(size.y * kDensity);
+    backend::Texture texture = LoadSvg(ArtPath(name), width, height);
     if (!texture)
         return {};
     backend::Insets border;
@@ -114,6 +123,25 @@ ui::Sprite UiArt::Sized(std::string_view name, ui::Vector2 size) {
         border = {it->second.left * kDensity, it->second.top * kDensity, it->second.right * kDensity,
                   it->second.bottom * kDensity};
     return ui::Sprite::FromTexture(std::move(texture), border, 100.0f * kDensity);
+}
+
+UiArt::DrawLater::DrawLater(UiArt* art) : art_(art) {
+    if (art_ != nullptr)
+        was_ = std::exchange(art_->drawLater_, true);
+}
+
+UiArt::DrawLater::~DrawLater() {
+    if (art_ != nullptr)
+        art_->drawLater_ = was_;
+}
+
+bool UiArt::ArtPending() const {
+    return textures_ != nullptr && textures_->pending() > 0;
+}
+
+void UiArt::FinishArt() {
+    if (textures_ != nullptr)
+        textures_->FinishAll();
 }
 
 void UiArt::PictureLater(ui::Image& image, std::string_view name, float widthUnits, bool hiddenUntilReady) {

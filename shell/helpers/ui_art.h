@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/backend/geometry.h"
+#include "platform/backend/texture.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_types.h"
 
@@ -41,6 +42,26 @@ public:
 
     backend::TextureCache* textures() const { return textures_; }
 
+    // While one is alive, Sized, Sliced and Picture art is drawn on workers (TextureCache::LoadSvgDeferred):
+    // the sprites come back at once, of their final size, and get their pictures a few frames later. For a
+    // screen built in steps that is shown only once ArtPending() is false; art asked for outside the scope (a
+    // page opened later) is drawn at once as ever.
+    class DrawLater {
+    public:
+        explicit DrawLater(UiArt* art);
+        ~DrawLater();
+        DrawLater(const DrawLater&) = delete;
+        DrawLater& operator=(const DrawLater&) = delete;
+
+    private:
+        UiArt* art_;
+        bool was_ = false;
+    };
+    // Pictures still being drawn off the frame.
+    bool ArtPending() const;
+    // Every picture still being drawn, finished on this thread now.
+    void FinishArt();
+
     using SliceBorders = std::map<std::string, backend::Insets, std::less<>>;
     // The borders of a slices file's text; nothing when it is not a JSON object. Entries that are
     // not four numbers are left out.
@@ -48,9 +69,12 @@ public:
 
 private:
     static constexpr int kDensity = 2;
+    // Drawn now, or off the frame inside a DrawLater.
+    backend::Texture LoadSvg(const std::string& path, int width, int height);
 
     backend::TextureCache* textures_;
     SliceBorders slices_;
+    bool drawLater_ = false;
 };
 
 }  // namespace el

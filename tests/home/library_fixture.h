@@ -127,8 +127,9 @@ protected:
         rigOptions.haptics = &haptics_;
         rigOptions.buildMain = [this, built = options.built](Scene& scene) {
             BuildMainScene(scene, services_);
+            // After the build's own steps, once the scene is complete.
             if (built)
-                built(scene);
+                scene.AddBuildStep([built, &scene] { built(scene); });
         };
         rig_ = std::make_unique<MainSceneRig>(*engine_, *store_, std::move(rigOptions));
         popups_ = &rig_->Keep<PopupManager>("PopupManager");

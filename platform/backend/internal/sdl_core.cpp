@@ -3,7 +3,7 @@
 namespace el::backend {
 
 bool Texture::valid() const {
-    return data_ && data_->alive();
+    return data_ && (data_->alive() || (data_->pending && !data_->owner.expired()));
 }
 int Texture::width() const {
     return data_ ? data_->width : 0;
@@ -39,19 +39,27 @@ RegionInfo TextureData::Region(const SDL_Rect& r) {
     return info;
 }
 
-Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
-    if (!token || !surface)
-        return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(token->renderer, surface);
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t)
-        return {};
+        return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
+    return t;
+}
+
+}  // namespace
+
+PictureFacts ReadFacts(SDL_Surface* surface, bool keepPixels) {
+    PictureFacts facts;
+    if (!surface)
+        return facts;
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
         !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
-        data->opaque = true;
-        return Texture(std::move(data));
+        facts.opaque = true;
+        return facts;
     }
     // Opaque pictures (backgrounds) are copied without blending, which the software renderer does
     // several times faster. Small art keeps an ARGB copy; large art (a full-screen picture) is
@@ -62,22 +70,57 @@ Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* su
                          (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888);
     SurfacePtr converted = inPlace ? nullptr : ToArgb(surface);
     SDL_Surface* read = inPlace ? surface : converted.get();
-    if (read != nullptr) {
-        if (keep)
-            data->pixels.reserve(static_cast<std::size_t>(read->w) * read->h);
-        bool opaque = true;
-        for (int y = 0; y < read->h && (opaque || keep); ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
-            for (int x = 0; x < read->w; ++x) {
-                opaque = opaque && (row[x] >> 24) == 0xFF;
-                if (keep)
-                    data->pixels.push_back(row[x]);
-            }
+    if (read == nullptr)
+        return facts;
+    if (keep)
+        facts.pixels.reserve(static_cast<std::size_t>(read->w) * read->h);
+    bool opaque = true;
+    for (int y = 0; y < read->h && (opaque || keep); ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
+        for (int x = 0; x < read->w; ++x) {
+            opaque = opaque && (row[x] >> 24) == 0xFF;
+            if (keep)
+                facts.pixels.push_back(row[x]);
         }
-        data->opaque = opaque;
     }
+    facts.opaque = opaque;
+    return facts;
+}
+
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, bool keepPixels) {
+    if (!token || !surface)
+        return {};
+    return MakeTexture(token, surface, ReadFacts(surface, keepPixels));
+}
+
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, PictureFacts facts) {
+    if (!token || !surface)
+        return {};
+    SDL_Texture* t = Upload(token->renderer, surface);
+    if (!t)
+        return {};
+    auto data = std::make_shared<TextureData>(t, surface->w, surface->h, token);
+    data->opaque = facts.opaque;
+    data->pixels = std::move(facts.pixels);
     return Texture(std::move(data));
+}
+
+bool FillTexture(TextureData& data, SDL_Surface* surface, PictureFacts facts) {
+    data.pending = false;
+    auto token = data.owner.lock();
+    if (!token || !surface || data.texture)
+        return false;
+    SDL_Texture* t = Upload(token->renderer, surface);
+    if (!t)
+        return false;
+    data.texture = t;
+    data.width = surface->w;
+    data.height = surface->h;
+    data.opaque = facts.opaque;
+    data.pixels = std::move(facts.pixels);
+    data.regions.clear();
+    return true;
 }
 
 SurfacePtr ToArgb(SDL_Surface* surface) {

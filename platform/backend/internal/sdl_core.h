@@ -27,6 +27,9 @@ struct RegionInfo {
 
 struct TextureData {
     SDL_Texture* texture = nullptr;
+    // Handed out before its picture is drawn (on a worker): valid, of its final size, drawing
+    // nothing until the picture is in; a picture that fails leaves it invalid.
+    bool pending = false;
     int width = 0;
     int height = 0;
     std::weak_ptr<RendererToken> owner;
@@ -56,10 +59,22 @@ inline SDL_Texture* Sdl(const Texture& t) {
     return d && d->alive() ? d->texture : nullptr;
 }
 
-// Uploads a surface as a blended, linearly filtered texture. With keepPixels, small pictures keep a
-// CPU copy so sliced drawing can find flat regions.
+// What the software renderer's fast paths want to know of a picture: whether it is opaque, and for
+// small pictures (with keepPixels) a CPU copy so sliced drawing can find flat regions. Reads the
+// surface only, so it may run on any thread.
+struct PictureFacts {
+    bool opaque = false;
+    std::vector<Uint32> pixels;
+};
+PictureFacts ReadFacts(SDL_Surface* surface, bool keepPixels);
+
+// Uploads a surface as a blended, linearly filtered texture.
 Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface,
                     bool keepPixels = false);
+// The same with the facts read before (on the thread that drew the picture).
+Texture MakeTexture(const std::shared_ptr<RendererToken>& token, SDL_Surface* surface, PictureFacts facts);
+// Gives a pending texture its picture; false (and still invalid) when the upload fails.
+bool FillTexture(TextureData& data, SDL_Surface* surface, PictureFacts facts);
 
 // A surface in the one pixel layout the backend composes in (ARGB8888), converting when needed.
 SurfacePtr ToArgb(SDL_Surface* surface);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/internal/sdl_core.h"
 #include "platform/backend/texture_cache.h"
 #include "platform/core/log.h"
 #include "shell/helpers/ui_art.h"
@@ -75,6 +76,41 @@ TEST(UiArtSlices, TextThatIsNoObjectGivesNothing) {
     for (const char* text : {"", "[1, 2, 3, 4]", "{\"panel\": [1, 2, 3, 4]", "null", "\xff"})
         EXPECT_FALSE(UiArt::ParseSlices(text).has_value()) << text;
     EXPECT_TRUE(UiArt::ParseSlices("{}").has_value());
+}
+
+// Art asked for while a DrawLater lives is drawn on workers and sized at once; art asked for
+// outside it is drawn at once, as a page opened later asks for it.
+TEST(UiArt, DrawLaterDefersOnlyTheArtAskedForInItsScope) {
+    auto backend =
+        backend::Backend::CreateHeadless(64, 64, fs::path(std::getenv("EL_SOURCE_DIR")) / "assets");
+    ASSERT_NE(backend, nullptr);
+    UiArt art(&backend->textures());
+    ui::Sprite tile, sliced, nested, picture;
+    {
+        UiArt::DrawLater later(&art);
+        tile = art.Sized("tile", {128, 128});
+        {
+            UiArt::DrawLater again(&art);
+            nested = art.Sized("icon_coin", {48, 48});
+        }
+        sliced = art.Sliced("panel");
+        picture = art.Picture("icon_coin", 150);
+        EXPECT_TRUE(art.ArtPending());
+    }
+    for (const ui::Sprite* sprite : {&tile, &sliced, &nested, &picture}) {
+        ASSERT_TRUE(sprite->valid());
+        EXPECT_EQ(backend::internal::Sdl(sprite->texture), nullptr) << "still being drawn";
+    }
+    EXPECT_EQ(tile.width(), 256);
+    EXPECT_EQ(picture.width(), 300);
+    EXPECT_EQ(tile.border, (backend::Insets{80, 80, 80, 80}));
+    ui::Sprite now = art.Sized("tile", {64, 64});
+    EXPECT_NE(backend::internal::Sdl(now.texture), nullptr) << "outside the scope art is drawn at once";
+    art.FinishArt();
+    EXPECT_FALSE(art.ArtPending());
+    for (const ui::Sprite* sprite : {&tile, &sliced, &nested, &picture})
+        EXPECT_NE(backend::internal::Sdl(sprite->texture), nullptr);
+    EXPECT_TRUE(art.Sized("tile", {128, 128}).texture.SameAs(tile.texture));
 }
 
 }  // namespace
