@@ -1,7 +1,9 @@
-// The start of a frame drawn as in the frames before is shown from a picture kept of it: every
-// frame must come out exactly as when everything is drawn, whatever changes from frame to frame.
+// A frame is drawn only where it differs from the last one, over the picture left on the screen
+// (or one kept from before a layer): every frame must come out exactly as when everything is
+// drawn, whatever changes from frame to frame.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -20,6 +22,7 @@ struct Art {
     Texture backdrop;  // opaque, full screen
     Texture panel;     // half transparent, sliced
     Texture dot;
+    Backend* backend = nullptr;  // its text
 };
 
 // A backdrop, a see-through panel over most of it and a row of dots: the part that stays.
@@ -35,7 +38,7 @@ void DrawStill(Renderer& r, const Art& art, Color backdropTint = Color::White())
 struct Case {
     const char* name;
     std::function<void(Renderer&, const Art&, int frame)> draw;
-    bool reuses;  // whether later frames must show a kept start at all
+    bool reuses;  // whether later frames must show any draw from an earlier picture at all
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -59,6 +62,7 @@ Art MakeArt(Backend& backend) {
     art.backdrop = backend.textures().FromPixels(Picture(0));
     art.panel = backend.textures().FromPixels(Picture(40));
     art.dot = backend.textures().FromPixels(Picture(80));
+    art.backend = &backend;
     return art;
 }
 
@@ -92,7 +96,7 @@ TEST_P(FrameReuse, EveryFrameIsWhatDrawingEverythingGives) {
         }
     }
     if (c.reuses)
-        EXPECT_GT(shownFromKept, 0) << "no frame was shown from a kept start";
+        EXPECT_GT(shownFromKept, 0) << "no draw was shown from an earlier picture";
     else
         EXPECT_EQ(shownFromKept, 0);
 }
@@ -169,10 +173,76 @@ const Case kCases[] = {
          r.FillRect(RectF{10.0f + f * 5, 220, 40, 40}, Color{1, 0.2f, 0.6f, 0.7f});
      },
      true},
+    // Only what changed is drawn again, each draw cut to the damaged rectangles: stretched, turned
+    // and meshed draws sample by where they are cut, so a box moving over them must not show it.
+    {"moving_over_stretched_turned_and_meshes",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a);
+         r.DrawTexture(a.dot, RectF{12, 80, 91, 67});
+         DrawOptions turned;
+         turned.rotation = 33;
+         r.DrawTexture(a.panel, RectF{110, 90, 70, 50}, turned);
+         turned.rotation = -20;
+         r.FillRect(RectF{120, 160, 50, 30}, Color{0.3f, 0.9f, 0.4f, 0.8f}, turned);
+         r.DrawNineSlice(a.panel, {}, NineSlice{{3, 3, 3, 3}, 5}, RectF{20, 160, 80, 70}, turned);
+         const std::array<Vertex, 3> tri{{{{30, 240}, Color{1, 0, 0, 0.9f}, {0, 0}},
+                                          {{180, 250}, Color{0, 1, 0, 0.6f}, {1, 0}},
+                                          {{90, 295}, Color{0, 0, 1, 1}, {0, 1}}}};
+         const std::array<int, 3> idx{0, 1, 2};
+         r.DrawGeometry(a.dot, tri, idx);
+         r.FillRect(RectF{5.0f + f * 17, 70.0f + f * 21, 26, 19}, Color{1, 1, 0.3f, 0.55f});
+         r.FillRect(RectF{170.0f - f * 13, 120, 15, 30}, Color{0.2f, 0.3f, 0.9f, 0.5f}, BlendMode::Add);
+     },
+     true},
+    // Words that change (a counter) and words that stay, one of them in a clip a box moves through.
+    {"text_changing_and_still",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a);
+         TextRenderer& text = a.backend->text();
+         text.Draw(r, "Coins " + std::to_string(100 + f * 37), TextStyle{18}, Color::White(),
+                   RectF{15, 70, 170, 30});
+         r.PushClip(RectF{10, 110, 120, 60});
+         text.Draw(r, "Water Fire Earth Air", TextStyle{22, true}, Color{0.1f, 0.1f, 0.2f, 0.9f},
+                   RectF{12, 112, 180, 60});
+         r.FillRect(RectF{f * 14.0f, 125, 24, 24}, Color{1, 0.4f, 0.1f, 0.5f});
+         r.PopClip();
+     },
+     true},
+    // A list under a clip gains a row at its top: every row below moves down.
+    {"list_gains_a_row",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a);
+         r.PushClip(RectF{10, 70, 180, 200});
+         const int rows = f < 5 ? 8 : 9;
+         for (int i = 0; i < rows; ++i) {
+             const float y = 72.0f + i * 26;
+             r.DrawNineSlice(a.panel, {}, NineSlice{{2, 2, 2, 2}, 3}, RectF{12, y, 170, 24});
+             const int item = f < 5 ? i : i - 1;
+             a.backend->text().Draw(r, item < 0 ? std::string("New") : "Item " + std::to_string(item),
+                                    TextStyle{16}, Color::Black(), RectF{20, y + 3, 150, 20});
+         }
+         r.PopClip();
+     },
+     true},
+    // A stretched picture first seen late: its copy is made while a box moves across it.
+    {"stretched_picture_comes_later",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a);
+         if (f >= 3)
+             r.DrawTexture(a.dot, RectF{30, 120, 113, 97});
+         r.FillRect(RectF{20.0f + f * 11, 140, 30, 30}, Color{0.9f, 0.9f, 0.9f, 0.6f});
+     },
+     true},
+    // Only the strip the backdrop moved off frames ago (the clear alone) stays as it was.
     {"everything_moves",
      [](Renderer& r, const Art& a, int f) {
          r.DrawTexture(a.backdrop, RectF{static_cast<float>(f), 0, kW, kH});
          DrawStill(r, a);
+     },
+     true},
+    {"backdrop_changes_every_frame",
+     [](Renderer& r, const Art& a, int f) {
+         DrawStill(r, a, Color{1, 0.5f + 0.05f * static_cast<float>(f), 1, 1});
      },
      false},
 };
