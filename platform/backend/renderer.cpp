@@ -98,7 +98,32 @@ struct Rotation {
 }  // namespace
 
 // == Construction ==
+namespace {
+
+// A window shown again, resized or uncovered may have lost the picture left on it.
+int SDLCALL WatchWindow(void* state, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT)
+        return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            static_cast<internal::RendererState*>(state)->reuse.lost = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std::move(state)) {
+    SDL_AddEventWatch(&WatchWindow, state_.get());
     state_->levels.assign(1, internal::TargetLevel{});
     state_->reuse.enabled = !state_->window->hardware;
     internal::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -122,7 +147,9 @@ Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std:
     }
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    SDL_DelEventWatch(&WatchWindow, state_.get());
+}
 
 namespace {
 
@@ -583,6 +610,11 @@ void Renderer::BeginFrame(Color clear) {
     SDL_SetRenderTarget(R(*state_), nullptr);
     SDL_RenderSetClipRect(R(*state_), nullptr);
     state_->stats = {};
+    if (reuse.lost.exchange(false)) {
+        reuse.last.clear();
+        reuse.lastValid = false;
+        reuse.kept.reset();
+    }
     reuse.open = reuse.enabled;
     reuse.direct = false;
     Clear(clear);

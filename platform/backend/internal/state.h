@@ -2,6 +2,7 @@
 // The backend's SDL objects, shared by the window, the renderer and the caches.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,8 @@ struct RendererState {
             int width = 0, height = 0;
         };
         std::optional<Kept> kept;
+        // The window's picture may be gone (resized, shown again): the next frame is drawn whole.
+        std::atomic<bool> lost{false};
     };
     FrameReuse reuse;
 };

@@ -1,6 +1,7 @@
 // A frame is drawn only where it differs from the last one, over the picture left on the screen
 // (or one kept from before a layer): every frame must come out exactly as when everything is
 // drawn, whatever changes from frame to frame.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -278,6 +279,42 @@ TEST(FrameReuseTextures, APictureMadeWhereALetGoOneWasIsDrawnAsItIs) {
             std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()), 0)
             << "frame " << frame;
     }
+}
+
+// The picture left on a window can be lost (resized, uncovered, shown again): after such an event
+// the next frame is drawn whole, not only where it differs.
+TEST(FrameReuseWindow, AWindowEventDrawsTheNextFrameWhole) {
+    auto drawn = testing::MakeHeadless(kW, kH);
+    auto reused = testing::MakeHeadless(kW, kH);
+    ASSERT_TRUE(drawn && reused);
+    drawn->renderer().SetFrameReuse(false);
+    Art drawnArt = MakeArt(*drawn), reusedArt = MakeArt(*reused);
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 3) {
+            // What the window shows now is not the last frame (a stand-in for a lost picture).
+            reused->renderer().FillRect(RectF{0, 0, kW, kH}, Color{1, 0, 1, 1});
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_EXPOSED;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        for (Backend* b : {drawn.get(), reused.get()}) {
+            Renderer& r = b->renderer();
+            r.SetKeepLastFrame(true);
+            r.BeginFrame(Color::Black());
+            DrawStill(r, b == drawn.get() ? drawnArt : reusedArt);
+            r.Present();
+        }
+        if (frame == 2) {
+            EXPECT_GT(reused->renderer().stats().reused, 0);
+        }
+        const PixelImage& want = drawn->renderer().lastFrame();
+        const PixelImage& got = reused->renderer().lastFrame();
+        ASSERT_EQ(
+            std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()), 0)
+            << "frame " << frame;
+    }
+    EXPECT_EQ(reused->renderer().stats().reused, 0);
 }
 
 }  // namespace
