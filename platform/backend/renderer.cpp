@@ -329,8 +329,10 @@ bool Same(const Recorded& a, const Recorded& b) {
 
 // Past this many rectangles the nearest ones are joined: each one draws again everything under it.
 constexpr std::size_t kMaxDamage = 12;
-// Two rectangles are joined when their union costs no more than this much extra area.
+// Two rectangles are joined when their union costs little more area than the two: each one draws
+// again everything under it (the backdrop, the panels), so neighbours (a list's rows) are one.
 constexpr double kJoinSlack = 48 * 48;
+constexpr double kJoinGrowth = 1.15;
 
 void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
     if (r.w <= 0 || r.h <= 0)
@@ -339,7 +341,7 @@ void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
         joined = false;
         for (std::size_t i = 0; i < rects.size(); ++i) {
             SDL_Rect u = Union(rects[i], r);
-            if (Overlaps(rects[i], r) || Area(u) <= Area(rects[i]) + Area(r) + kJoinSlack) {
+            if (Overlaps(rects[i], r) || Area(u) <= (Area(rects[i]) + Area(r)) * kJoinGrowth + kJoinSlack) {
                 r = u;
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
                 joined = true;

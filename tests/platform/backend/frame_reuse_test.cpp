@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,32 +68,54 @@ Art MakeArt(Backend& backend) {
     return art;
 }
 
-TEST_P(FrameReuse, EveryFrameIsWhatDrawingEverythingGives) {
-    const Case& c = GetParam();
-    auto drawn = testing::MakeHeadless(kW, kH);
-    auto reused = testing::MakeHeadless(kW, kH);
-    ASSERT_TRUE(drawn && reused);
-    drawn->renderer().SetFrameReuse(false);
-    Art drawnArt = MakeArt(*drawn), reusedArt = MakeArt(*reused);
-    int shownFromKept = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
+// The same frames drawn twice: in full every frame, and only where they differ from the last one.
+struct Both {
+    std::unique_ptr<Backend> drawn = testing::MakeHeadless(kW, kH), reused = testing::MakeHeadless(kW, kH);
+    Art drawnArt, reusedArt;
+
+    bool Ready() {
+        if (!drawn || !reused)
+            return false;
+        drawn->renderer().SetFrameReuse(false);
+        drawnArt = MakeArt(*drawn);
+        reusedArt = MakeArt(*reused);
+        return true;
+    }
+    void Frame(Color clear, const std::function<void(Renderer&, Backend&, const Art&)>& draw) {
         for (Backend* b : {drawn.get(), reused.get()}) {
             Renderer& r = b->renderer();
             r.SetKeepLastFrame(true);
-            r.BeginFrame(Color::FromRgba8(10, 20, 30));
-            c.draw(r, b == drawn.get() ? drawnArt : reusedArt, frame);
+            r.BeginFrame(clear);
+            draw(r, *b, b == drawn.get() ? drawnArt : reusedArt);
             r.Present();
         }
-        shownFromKept += reused->renderer().stats().reused;
-        EXPECT_EQ(drawn->renderer().stats().reused, 0);
+    }
+    // Whether the two frames just drawn are the same, pixel for pixel.
+    bool Same() const {
         const PixelImage& want = drawn->renderer().lastFrame();
         const PixelImage& got = reused->renderer().lastFrame();
-        ASSERT_EQ(want.width(), got.width());
-        ASSERT_EQ(want.height(), got.height());
-        if (std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()) !=
-            0) {
-            (void)got.SavePng(testing::OutputDir() / (std::string("reuse_") + c.name + ".png"));
-            (void)want.SavePng(testing::OutputDir() / (std::string("reuse_") + c.name + "_drawn.png"));
+        return want.width() == got.width() && want.height() == got.height() &&
+               std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()) ==
+                   0;
+    }
+    int reusedDraws() const { return reused->renderer().stats().reused; }
+};
+
+TEST_P(FrameReuse, EveryFrameIsWhatDrawingEverythingGives) {
+    const Case& c = GetParam();
+    Both both;
+    ASSERT_TRUE(both.Ready());
+    int shownFromKept = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        both.Frame(Color::FromRgba8(10, 20, 30),
+                   [&](Renderer& r, Backend&, const Art& art) { c.draw(r, art, frame); });
+        shownFromKept += both.reusedDraws();
+        EXPECT_EQ(both.drawn->renderer().stats().reused, 0);
+        if (!both.Same()) {
+            (void)both.reused->renderer().lastFrame().SavePng(testing::OutputDir() /
+                                                              (std::string("reuse_") + c.name + ".png"));
+            (void)both.drawn->renderer().lastFrame().SavePng(testing::OutputDir() /
+                                                             (std::string("reuse_") + c.name + "_drawn.png"));
             FAIL() << "frame " << frame << " differs from the one drawn in full";
         }
     }
@@ -256,65 +279,40 @@ INSTANTIATE_TEST_SUITE_P(Frames, FrameReuse, ::testing::ValuesIn(kCases),
 // A picture changed in place under the same handle can't happen; a picture let go and another made
 // in its place can, and must not be taken for the one kept.
 TEST(FrameReuseTextures, APictureMadeWhereALetGoOneWasIsDrawnAsItIs) {
-    auto drawn = testing::MakeHeadless(kW, kH);
-    auto reused = testing::MakeHeadless(kW, kH);
-    ASSERT_TRUE(drawn && reused);
-    drawn->renderer().SetFrameReuse(false);
-    Art drawnArt = MakeArt(*drawn), reusedArt = MakeArt(*reused);
+    Both both;
+    ASSERT_TRUE(both.Ready());
     for (int frame = 0; frame < kFrames; ++frame) {
-        for (Backend* b : {drawn.get(), reused.get()}) {
-            Renderer& r = b->renderer();
-            const Art& art = b == drawn.get() ? drawnArt : reusedArt;
-            r.SetKeepLastFrame(true);
-            r.BeginFrame(Color::Black());
-            Texture fresh = b->textures().FromPixels(
+        both.Frame(Color::Black(), [&](Renderer& r, Backend& b, const Art& art) {
+            Texture fresh = b.textures().FromPixels(
                 PixelImage(16, 16, {static_cast<std::uint8_t>(25 * frame), 90, 200, 255}));
             r.DrawTexture(fresh, RectF{0, 0, kW, kH});
             DrawStill(r, art);
-            r.Present();
-        }
-        const PixelImage& want = drawn->renderer().lastFrame();
-        const PixelImage& got = reused->renderer().lastFrame();
-        ASSERT_EQ(
-            std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()), 0)
-            << "frame " << frame;
+        });
+        ASSERT_TRUE(both.Same()) << "frame " << frame;
     }
 }
 
 // The picture left on a window can be lost (resized, uncovered, shown again): after such an event
 // the next frame is drawn whole, not only where it differs.
 TEST(FrameReuseWindow, AWindowEventDrawsTheNextFrameWhole) {
-    auto drawn = testing::MakeHeadless(kW, kH);
-    auto reused = testing::MakeHeadless(kW, kH);
-    ASSERT_TRUE(drawn && reused);
-    drawn->renderer().SetFrameReuse(false);
-    Art drawnArt = MakeArt(*drawn), reusedArt = MakeArt(*reused);
+    Both both;
+    ASSERT_TRUE(both.Ready());
     for (int frame = 0; frame < 4; ++frame) {
         if (frame == 3) {
             // What the window shows now is not the last frame (a stand-in for a lost picture).
-            reused->renderer().FillRect(RectF{0, 0, kW, kH}, Color{1, 0, 1, 1});
+            both.reused->renderer().FillRect(RectF{0, 0, kW, kH}, Color{1, 0, 1, 1});
             SDL_Event e{};
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_EXPOSED;
             ASSERT_EQ(SDL_PushEvent(&e), 1);
         }
-        for (Backend* b : {drawn.get(), reused.get()}) {
-            Renderer& r = b->renderer();
-            r.SetKeepLastFrame(true);
-            r.BeginFrame(Color::Black());
-            DrawStill(r, b == drawn.get() ? drawnArt : reusedArt);
-            r.Present();
-        }
+        both.Frame(Color::Black(), [](Renderer& r, Backend&, const Art& art) { DrawStill(r, art); });
         if (frame == 2) {
-            EXPECT_GT(reused->renderer().stats().reused, 0);
+            EXPECT_GT(both.reusedDraws(), 0);
         }
-        const PixelImage& want = drawn->renderer().lastFrame();
-        const PixelImage& got = reused->renderer().lastFrame();
-        ASSERT_EQ(
-            std::memcmp(want.data(), got.data(), static_cast<std::size_t>(want.pitch()) * want.height()), 0)
-            << "frame " << frame;
+        ASSERT_TRUE(both.Same()) << "frame " << frame;
     }
-    EXPECT_EQ(reused->renderer().stats().reused, 0);
+    EXPECT_EQ(both.reusedDraws(), 0);
 }
 
 }  // namespace
