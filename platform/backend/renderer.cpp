@@ -454,6 +454,8 @@ Texture ScreenPicture(internal::RendererState& s, const SDL_Rect& out) {
     return picture;
 }
 
+constexpr int kKeptIdleFrames = 300;
+
 // Brings the screen up to the frame's draws so far: over the last frame's picture (or one kept
 // from before a layer, when that differs less), only the damaged rectangles are drawn again, each
 // draw cut to them. From here the frame's draws go straight on. `inside`: before a layer.
@@ -485,6 +487,7 @@ void Flush(internal::RendererState& s, bool inside = false) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(R(s), t, nullptr, nullptr);
             fromKept = true;
+            r.kept->idle = 0;
         }
     }
     HoldWholeDraws(rects, r.draws);
@@ -583,7 +586,7 @@ void EndReuse(internal::RendererState& s) {
     if (r.open) {
         Flush(s);
         SDL_Rect out = OutputRect(s);
-        r.last = std::move(r.draws);
+        std::swap(r.last, r.draws);  // the list keeps its room for the next frame
         r.lastW = out.w;
         r.lastH = out.h;
         r.lastValid = true;
@@ -591,6 +594,9 @@ void EndReuse(internal::RendererState& s) {
     r.draws.clear();
     r.open = false;
     r.direct = false;
+    // A picture kept from before a layer that has not come back for a while holds memory for nothing.
+    if (r.kept && ++r.kept->idle > kKeptIdleFrames)
+        r.kept.reset();
 }
 
 }  // namespace

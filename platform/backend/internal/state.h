@@ -93,6 +93,7 @@ struct RendererState {
             Texture picture;
             std::vector<Draw> draws;
             int width = 0, height = 0;
+            int idle = 0;  // frames since it was last shown
         };
         std::optional<Kept> kept;
         // The window's picture may be gone (resized, shown again): the next frame is drawn whole.
