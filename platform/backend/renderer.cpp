@@ -312,9 +312,8 @@ double Area(const SDL_Rect& r) {
 SDL_Rect PixelBounds(const RectF& b, const SDL_Rect& area) {
     if (!(b.w > 0) || !(b.h > 0))
         return {area.x, area.y, 0, 0};
-    auto clamp = [](double v, int lo, int hi) {
-        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-    };
+    // Not a number reads as the low end: such a draw reaches nothing.
+    auto clamp = [](double v, int lo, int hi) { return v >= hi ? hi : v >= lo ? static_cast<int>(v) : lo; };
     const int right = area.x + area.w, bottom = area.y + area.h;
     int x0 = clamp(std::floor(static_cast<double>(b.x)) - 1, area.x, right);
     int y0 = clamp(std::floor(static_cast<double>(b.y)) - 1, area.y, bottom);
@@ -496,8 +495,17 @@ void Flush(internal::RendererState& s, bool inside = false) {
     std::vector<SDL_Rect> clips = std::move(s.levels.front().clips);
     std::vector<char> drawn(r.draws.size(), 0);
     const int culled = s.stats.culled;  // counted as the draws were made
-    for (const SDL_Rect& area : rects)
-        for (std::size_t i = 0; i < r.draws.size(); ++i) {
+    for (const SDL_Rect& area : rects) {
+        // What lies under the last draw that sets all of the rectangle can't show there.
+        std::size_t from = 0;
+        for (std::size_t i = r.draws.size(); i-- > 0;)
+            if (r.draws[i].run && Contains(r.draws[i].cover, area)) {
+                from = i;
+                break;
+            }
+        for (std::size_t i = 0; i < from; ++i)
+            drawn[i] = drawn[i] || Contains(area, r.draws[i].bounds);
+        for (std::size_t i = from; i < r.draws.size(); ++i) {
             Recorded& d = r.draws[i];
             if (!d.run || !Overlaps(d.bounds, area))
                 continue;
@@ -507,6 +515,7 @@ void Flush(internal::RendererState& s, bool inside = false) {
             Direct(s, d.run);
             drawn[i] = drawn[i] || Contains(area, d.bounds);
         }
+    }
     r.replayClip.reset();
     s.stats.culled = culled;
     s.levels.front().clips = std::move(clips);
@@ -535,7 +544,16 @@ struct Reach {
     RectF bounds;
     bool whole = false;        // its pixels depend on where it is cut
     bool ignoresClip = false;  // a clear
+    SDL_Rect cover{};          // the pixels it sets whatever was under them (opaque), before the clip
 };
+
+// What a draw in this blend mode with this alpha sets whatever was under it: the rectangle, else
+// nothing.
+SDL_Rect Cover(const SDL_Rect& r, SDL_BlendMode mode, int alpha) {
+    if (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && alpha == 255))
+        return r;
+    return {};
+}
 
 // Every draw on the screen comes through here. False: the call is the draw itself (or one made
 // inside a draw), to be done at once. True: it was done, or is recorded to be drawn where the
@@ -556,6 +574,8 @@ bool Through(internal::RendererState& s, bool keepable, const Reach& reach, Desc
         d.clip = level.clips.back();
     d.bounds = PixelBounds(reach.bounds, reach.ignoresClip ? OutputRect(s) : VisibleArea(s));
     d.whole = reach.whole;
+    if (reach.cover.w > 0 && reach.cover.h > 0)
+        d.cover = Intersect(reach.cover, reach.ignoresClip || !d.clip ? OutputRect(s) : *d.clip);
     if (keepable) {
         Key key = describe();
         key.Put(d.clip.has_value());
@@ -631,7 +651,8 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::Clear(Color color) {
     const SDL_Rect out = OutputRect(*state_);
     if (Through(
-            *state_, true, {RectF{0, 0, static_cast<float>(out.w), static_cast<float>(out.h)}, false, true},
+            *state_, true,
+            {RectF{0, 0, static_cast<float>(out.w), static_cast<float>(out.h)}, false, true, out},
             [&] {
                 Key k('C');
                 k.Put(color).Put(out.w).Put(out.h);
@@ -659,7 +680,8 @@ void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
     if (!Visible(*state_, rect))
         return;
     if (Through(
-            *state_, true, {rect},
+            *state_, true,
+            {rect, false, false, Cover(ToSdl(rect.Snapped()), ToSdl(blend), color.ToRgba8().a)},
             [&] {
                 Key k('F');
                 k.Put(rect).Put(color).Put(blend);
@@ -848,6 +870,24 @@ bool CutsExactly(const PicturePlan& plan) {
            (plan.way == PicturePlan::Way::Copy && plan.s.w == plan.d.w && plan.s.h == plan.d.h);
 }
 
+SDL_Rect PictureCover(const Texture& texture, const PicturePlan& plan, const DrawOptions& options) {
+    switch (plan.way) {
+        case PicturePlan::Way::Fill:
+            return Cover(plan.d, plan.fillMode, plan.fill.a);
+        case PicturePlan::Way::Prepared:
+        case PicturePlan::Way::Copy: {
+            const bool opaque = texture.data()->opaque && options.tint.ToRgba8().a == 255;
+            DrawOptions plain = options;
+            plain.tint = Color::White();
+            return Cover(plan.d, EffectiveBlend(opaque, plan.way == PicturePlan::Way::Copy ? options : plain),
+                         0);
+        }
+        case PicturePlan::Way::Turned:
+            break;
+    }
+    return {};
+}
+
 void DrawPicture(internal::RendererState& st, const Texture& texture, const PicturePlan& plan,
                  const RectF& dst, const DrawOptions& options) {
     SDL_Texture* t = internal::Sdl(texture);
@@ -926,7 +966,8 @@ void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF
         DrawPicture(*st, texture, plan, dst, options);
     };
     if (!Through(
-            *state_, !IsTarget(texture), {bounds, !CutsExactly(plan)},
+            *state_, !IsTarget(texture),
+            {bounds, !CutsExactly(plan), false, PictureCover(texture, plan, options)},
             [&] {
                 Key k('T');
                 k.Put(texture).Put(src).Put(dst).Put(options).Put(plan.way).Put(plan.prepared);
@@ -1001,9 +1042,19 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
                     continue;
                 internal::RegionInfo region = texture.data()->Region(s);
                 const bool flat = region.uniform && (d.w > s.w || d.h > s.h);
-                const Reach reach{{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
-                                   static_cast<float>(d.h)},
-                                  (d.w != s.w || d.h != s.h) && !flat};
+                Reach reach{{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                             static_cast<float>(d.h)},
+                            (d.w != s.w || d.h != s.h) && !flat};
+                if (flat) {
+                    Color c = Color::FromRgba8((region.argb >> 16) & 0xFF, (region.argb >> 8) & 0xFF,
+                                               region.argb & 0xFF, region.argb >> 24);
+                    Rgba8 v = Color{c.r * options.tint.r, c.g * options.tint.g, c.b * options.tint.b,
+                                    c.a * options.tint.a}
+                                  .ToRgba8();
+                    reach.cover = Cover(d, EffectiveBlend(v.a == 255, options), v.a);
+                } else {
+                    reach.cover = Cover(d, EffectiveBlend(region.opaque, options), 0);
+                }
                 auto piece = [st = state_.get(), texture, s, d, options] {
                     SlicePiece(*st, texture, s, d, options);
                 };

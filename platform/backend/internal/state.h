@@ -75,6 +75,7 @@ struct RendererState {
             SDL_Rect bounds{};  // the screen pixels it can change, clip applied
             std::optional<SDL_Rect> clip;
             bool whole = false;         // its pixels depend on where it is cut: drawn again only whole
+            SDL_Rect cover{};           // the pixels it sets whatever was under them, clip applied
             std::function<void()> run;  // until drawn
             std::vector<Texture> held;  // no address in the key can come back as another picture
         };

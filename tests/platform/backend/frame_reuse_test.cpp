@@ -37,6 +37,14 @@ void DrawStill(Renderer& r, const Art& art, Color backdropTint = Color::White())
         r.DrawTexture(art.dot, RectF{20.0f + i * 30, 40, 20, 20});
 }
 
+// The backdrop and the dots without the panel: the panel's middle is a stretched picture, drawn
+// again only whole, so over it nothing would be cut.
+void DrawOpen(Renderer& r, const Art& art) {
+    r.DrawTexture(art.backdrop, RectF{0, 0, kW, kH});
+    for (int i = 0; i < 5; ++i)
+        r.DrawTexture(art.dot, RectF{20.0f + i * 30, 40, 20, 20});
+}
+
 struct Case {
     const char* name;
     std::function<void(Renderer&, const Art&, int frame)> draw;
@@ -201,7 +209,7 @@ const Case kCases[] = {
     // and meshed draws sample by where they are cut, so a box moving over them must not show it.
     {"moving_over_stretched_turned_and_meshes",
      [](Renderer& r, const Art& a, int f) {
-         DrawStill(r, a);
+         DrawOpen(r, a);
          r.DrawTexture(a.dot, RectF{12, 80, 91, 67});
          DrawOptions turned;
          turned.rotation = 33;
@@ -221,7 +229,7 @@ const Case kCases[] = {
     // Words that change (a counter) and words that stay, one of them in a clip a box moves through.
     {"text_changing_and_still",
      [](Renderer& r, const Art& a, int f) {
-         DrawStill(r, a);
+         DrawOpen(r, a);
          TextRenderer& text = a.backend->text();
          text.Draw(r, "Coins " + std::to_string(100 + f * 37), TextStyle{18}, Color::White(),
                    RectF{15, 70, 170, 30});
@@ -235,7 +243,7 @@ const Case kCases[] = {
     // A list under a clip gains a row at its top: every row below moves down.
     {"list_gains_a_row",
      [](Renderer& r, const Art& a, int f) {
-         DrawStill(r, a);
+         DrawOpen(r, a);
          r.PushClip(RectF{10, 70, 180, 200});
          const int rows = f < 5 ? 8 : 9;
          for (int i = 0; i < rows; ++i) {
@@ -251,13 +259,25 @@ const Case kCases[] = {
     // A stretched picture first seen late: its copy is made while a box moves across it.
     {"stretched_picture_comes_later",
      [](Renderer& r, const Art& a, int f) {
-         DrawStill(r, a);
+         DrawOpen(r, a);
          if (f >= 3)
              r.DrawTexture(a.dot, RectF{30, 120, 113, 97});
          r.FillRect(RectF{20.0f + f * 11, 140, 30, 30}, Color{0.9f, 0.9f, 0.9f, 0.6f});
      },
      true},
     // Only the strip the backdrop moved off frames ago (the clear alone) stays as it was.
+    // What an opaque draw covers is not drawn again under it; a see-through one covers nothing.
+    {"changes_under_opaque_and_see_through_covers",
+     [](Renderer& r, const Art& a, int f) {
+         DrawOpen(r, a);
+         r.FillRect(RectF{120.0f + f * 2, 80, 20, 20}, Color{1, 0.3f, 0.3f, 1});
+         r.FillRect(RectF{110, 60, 80, 80}, Color{0.2f, 0.5f, 0.9f, 1});
+         r.FillRect(RectF{15.0f + f * 7, 185, 20, 20}, Color{0.3f, 1, 0.3f, 1});
+         r.FillRect(RectF{10, 170, 100, 60}, Color{0.9f, 0.9f, 0.2f, 0.5f});
+         r.DrawTexture(a.dot, RectF{150, 260.0f + f, 24, 24});
+         r.DrawTexture(a.backdrop, RectF{20, 240, 100, 50});
+     },
+     true},
     {"everything_moves",
      [](Renderer& r, const Art& a, int f) {
          r.DrawTexture(a.backdrop, RectF{static_cast<float>(f), 0, kW, kH});
