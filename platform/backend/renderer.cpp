@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/backend/internal/state.h"
 #include "platform/backend/triangle_clip.h"
@@ -97,7 +98,32 @@ struct Rotation {
 }  // namespace
 
 // == Construction ==
+namespace {
+
+// A window shown again, resized or uncovered may have lost the picture left on it.
+int SDLCALL WatchWindow(void* state, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT)
+        return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            static_cast<internal::RendererState*>(state)->reuse.lost = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std::move(state)) {
+    SDL_AddEventWatch(&WatchWindow, state_.get());
     state_->levels.assign(1, internal::TargetLevel{});
     state_->reuse.enabled = !state_->window->hardware;
     internal::SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -121,7 +147,9 @@ Renderer::Renderer(std::shared_ptr<internal::RendererState> state) : state_(std:
     }
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    SDL_DelEventWatch(&WatchWindow, state_.get());
+}
 
 namespace {
 
@@ -190,7 +218,8 @@ void PrepareTexture(SDL_Texture* t, const DrawOptions& o, bool opaque = false) {
 // target for textured triangles that reach beyond it.
 void Geometry(internal::RendererState& s, SDL_Texture* t, std::span<const Vertex> vertices,
               std::span<const int> indices, SDL_BlendMode blend) {
-    SDL_Rect a = VisibleArea(s);
+    // Drawn again in a damaged rectangle, a mesh is cut as when first drawn (the rectangle holds it).
+    SDL_Rect a = s.reuse.replayClip ? *s.reuse.replayClip : VisibleArea(s);
     RectF area{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
                static_cast<float>(a.h)};
     int dropped = 0;
@@ -229,6 +258,7 @@ public:
     Key& Put(const RectF& r) { return Put(r.x).Put(r.y).Put(r.w).Put(r.h); }
     Key& Put(const Color& c) { return Put(c.r).Put(c.g).Put(c.b).Put(c.a); }
     Key& Put(const Vec2& v) { return Put(v.x).Put(v.y); }
+    Key& Put(const SDL_Rect& r) { return Put(r.x).Put(r.y).Put(r.w).Put(r.h); }
     Key& Put(const DrawOptions& o) {
         return Put(o.tint).Put(o.rotation).Put(o.pivot).Put(o.blend).Put(o.flipX).Put(o.flipY);
     }
@@ -248,13 +278,7 @@ bool IsTarget(const Texture& texture) {
            access == SDL_TEXTUREACCESS_TARGET;
 }
 
-// Below this much drawing a kept picture saves less than it costs to keep.
-constexpr double kMinReusedScreens = 2.0;
-
-double ScreenArea(internal::RendererState& s) {
-    SDL_Rect out = OutputRect(s);
-    return static_cast<double>(out.w) * out.h;
-}
+using Recorded = internal::RendererState::FrameReuse::Draw;
 
 void Direct(internal::RendererState& s, const std::function<void()>& draw) {
     const bool was = s.reuse.busy;
@@ -263,106 +287,279 @@ void Direct(internal::RendererState& s, const std::function<void()>& draw) {
     s.reuse.busy = was;
 }
 
-constexpr std::size_t kMaxKept = 3;
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
-// The screen after the frame's first `count` draws, read into a kept picture (the one used
-// longest ago makes room).
-void Keep(internal::RendererState& s, std::size_t count) {
-    auto& r = s.reuse;
-    SDL_Rect out = OutputRect(s);
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+double Area(const SDL_Rect& r) {
+    return static_cast<double>(r.w) * r.h;
+}
+
+// The screen pixels a draw with these bounds can change: a pixel more on each side for rounding,
+// cut to `area`.
+SDL_Rect PixelBounds(const RectF& b, const SDL_Rect& area) {
+    if (!(b.w > 0) || !(b.h > 0))
+        return {area.x, area.y, 0, 0};
+    // Not a number reads as the low end: such a draw reaches nothing.
+    auto clamp = [](double v, int lo, int hi) { return v >= hi ? hi : v >= lo ? static_cast<int>(v) : lo; };
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    int x0 = clamp(std::floor(static_cast<double>(b.x)) - 1, area.x, right);
+    int y0 = clamp(std::floor(static_cast<double>(b.y)) - 1, area.y, bottom);
+    int x1 = clamp(std::ceil(static_cast<double>(b.x) + b.w) + 1, area.x, right);
+    int y1 = clamp(std::ceil(static_cast<double>(b.y) + b.h) + 1, area.y, bottom);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Same(const Recorded& a, const Recorded& b) {
+    return a.hash == b.hash && a.key == b.key;
+}
+
+// Past this many rectangles the nearest ones are joined: each one draws again everything under it.
+constexpr std::size_t kMaxDamage = 12;
+// Two rectangles are joined when their union costs little more area than the two: each one draws
+// again everything under it (the backdrop, the panels), so neighbours (a list's rows) are one.
+constexpr double kJoinSlack = 48 * 48;
+constexpr double kJoinGrowth = 1.15;
+
+void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0)
+        return;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            SDL_Rect u = Union(rects[i], r);
+            if (Overlaps(rects[i], r) || Area(u) <= (Area(rects[i]) + Area(r)) * kJoinGrowth + kJoinSlack) {
+                r = u;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(r);
+    while (rects.size() > kMaxDamage) {
+        std::size_t bi = 0, bj = 1;
+        double best = 1e300;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                double grow = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        SDL_Rect u = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+        AddDamage(rects, u);
+    }
+}
+
+// Where the frame so far can differ from the last frame's picture: the bounds of every draw that
+// is in one of the two and not matched, in order, in the other. A pixel outside them is covered
+// by the same draws in the same order in both.
+std::vector<SDL_Rect> Damage(const std::vector<Recorded>& now, const std::vector<Recorded>& before) {
+    std::vector<SDL_Rect> rects;
+    const std::size_t n = now.size(), m = before.size();
+    std::size_t p = 0;
+    while (p < n && p < m && Same(now[p], before[p]))
+        ++p;
+    std::size_t en = n, em = m;
+    while (en > p && em > p && Same(now[en - 1], before[em - 1])) {
+        --en;
+        --em;
+    }
+    std::unordered_map<std::size_t, std::vector<std::size_t>> at;
+    for (std::size_t j = p; j < em; ++j)
+        at[before[j].hash].push_back(j);
+    std::vector<char> matched(em - p, 0);
+    std::size_t next = p;
+    for (std::size_t i = p; i < en; ++i) {
+        bool found = false;
+        if (auto it = at.find(now[i].hash); it != at.end()) {
+            const auto& js = it->second;
+            for (auto k = std::lower_bound(js.begin(), js.end(), next); k != js.end(); ++k)
+                if (before[*k].key == now[i].key) {
+                    matched[*k - p] = 1;
+                    next = *k + 1;
+                    found = true;
+                    break;
+                }
+        }
+        if (!found)
+            AddDamage(rects, now[i].bounds);
+    }
+    for (std::size_t j = p; j < em; ++j)
+        if (!matched[j - p])
+            AddDamage(rects, before[j].bounds);
+    return rects;
+}
+
+// A draw whose pixels depend on where it is cut (stretched, turned, meshes) is drawn again only
+// whole: each rectangle it reaches into grows to hold all of it.
+void HoldWholeDraws(std::vector<SDL_Rect>& rects, const std::vector<Recorded>& draws) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Recorded& d : draws) {
+            if (!d.whole || !d.run)
+                continue;
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                if (Overlaps(rects[i], d.bounds) && !Contains(rects[i], d.bounds)) {
+                    SDL_Rect r = Union(rects[i], d.bounds);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                    AddDamage(rects, r);
+                    grown = true;
+                    break;
+                }
+        }
+    }
+}
+
+// Brings the screen up to the frame's draws so far: over the last frame's picture, only the damaged
+// rectangles are drawn again, each draw cut to them. From here the frame's draws go straight on.
+double Area(const std::vector<SDL_Rect>& rects) {
+    double a = 0;
+    for (const SDL_Rect& r : rects)
+        a += Area(r);
+    return a;
+}
+
+// The screen read into a picture of the window's own format, drawn back with a plain copy.
+Texture ScreenPicture(internal::RendererState& s, const SDL_Rect& out) {
     Uint32 format = SDL_GetWindowPixelFormat(s.window->window);
     if (SDL_BYTESPERPIXEL(format) != 4)
-        return;
+        return {};
     SDL_Texture* t = SDL_CreateTexture(R(s), format, SDL_TEXTUREACCESS_STATIC, out.w, out.h);
     if (!t)
-        return;
-    internal::RendererState::FrameReuse::Kept kept;
-    kept.picture = Texture(std::make_shared<internal::TextureData>(t, out.w, out.h, s.window->token));
+        return {};
+    Texture picture(std::make_shared<internal::TextureData>(t, out.w, out.h, s.window->token));
     std::vector<Uint32> px(static_cast<std::size_t>(out.w) * out.h);
     if (SDL_RenderReadPixels(R(s), &out, format, px.data(), out.w * 4) != 0 ||
         SDL_UpdateTexture(t, nullptr, px.data(), out.w * 4) != 0)
-        return;
-    kept.width = out.w;
-    kept.height = out.h;
-    kept.keys.assign(r.keys.begin(), r.keys.begin() + static_cast<std::ptrdiff_t>(count));
-    kept.held = r.held;
-    kept.stats = s.stats;
-    kept.clips = Top(s).clips;
-    kept.used = r.frame;
-    if (r.kept.size() >= kMaxKept)
-        r.kept.erase(std::min_element(r.kept.begin(), r.kept.end(),
-                                      [](const auto& a, const auto& b) { return a.used < b.used; }));
-    r.kept.push_back(std::move(kept));
+        return {};
+    return picture;
 }
 
-// Brings the screen up to the draws seen so far: the longest kept picture all of whose draws came,
-// then the waiting draws after it.
-void Settle(internal::RendererState& s) {
+constexpr int kKeptIdleFrames = 300;
+
+// Brings the screen up to the frame's draws so far: over the last frame's picture (or one kept
+// from before a layer, when that differs less), only the damaged rectangles are drawn again, each
+// draw cut to them. From here the frame's draws go straight on. `inside`: before a layer.
+void Flush(internal::RendererState& s, bool inside = false) {
     auto& r = s.reuse;
-    if (!r.matching)
+    if (!r.open || r.direct)
         return;
-    r.matching = false;
-    std::vector<std::function<void()>> waiting = std::move(r.waiting);
-    r.waiting.clear();
-    internal::RendererState::FrameReuse::Kept* best = nullptr;
-    for (auto& k : r.kept)
-        if (k.alive && k.keys.size() <= waiting.size() && (!best || k.keys.size() > best->keys.size()))
-            best = &k;
-    std::size_t from = 0;
-    if (best) {
-        SDL_Texture* t = internal::Sdl(best->picture);
-        SDL_RenderSetClipRect(R(s), nullptr);
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(R(s), t, nullptr, nullptr);
-        const int reused = s.stats.reused;
-        s.stats = best->stats;
-        s.stats.reused = reused + static_cast<int>(best->keys.size());
-        Top(s).clips = best->clips;
+    r.direct = true;
+    SDL_Rect out = OutputRect(s);
+    std::vector<SDL_Rect> rects;
+    if (r.lastValid && r.lastW == out.w && r.lastH == out.h)
+        rects = Damage(r.draws, r.last);
+    else
+        rects.push_back(out);
+    SDL_Texture* target = SDL_GetRenderTarget(R(s));
+    if (target)
+        SDL_SetRenderTarget(R(s), nullptr);
+    const double screen = Area(out);
+    bool fromKept = false;
+    if (r.kept && r.kept->width == out.w && r.kept->height == out.h) {
+        std::vector<SDL_Rect> since = Damage(r.draws, r.kept->draws);
+        // Showing the kept picture costs about a quarter of a screen drawn.
+        if (Area(since) + screen / 4 < Area(rects)) {
+            rects = std::move(since);
+            SDL_Texture* t = internal::Sdl(r.kept->picture);
+            SDL_RenderSetClipRect(R(s), nullptr);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(R(s), t, nullptr, nullptr);
+            fromKept = true;
+            r.kept->idle = 0;
+        }
+    }
+    HoldWholeDraws(rects, r.draws);
+    const bool keep = inside && !fromKept && Area(rects) > screen / 2;
+    // Draws may push targets of their own (the levels move): the screen is looked up each time.
+    std::vector<SDL_Rect> clips = std::move(s.levels.front().clips);
+    std::vector<char> drawn(r.draws.size(), 0);
+    const int culled = s.stats.culled;  // counted as the draws were made
+    for (const SDL_Rect& area : rects) {
+        // What lies under the last draw that sets all of the rectangle can't show there.
+        std::size_t from = 0;
+        for (std::size_t i = r.draws.size(); i-- > 0;)
+            if (r.draws[i].run && Contains(r.draws[i].cover, area)) {
+                from = i;
+                break;
+            }
+        for (std::size_t i = 0; i < from; ++i)
+            drawn[i] = drawn[i] || Contains(area, r.draws[i].bounds);
+        for (std::size_t i = from; i < r.draws.size(); ++i) {
+            Recorded& d = r.draws[i];
+            if (!d.run || !Overlaps(d.bounds, area))
+                continue;
+            s.levels.front().clips.assign(1, d.clip ? Intersect(*d.clip, area) : area);
+            SDL_RenderSetClipRect(R(s), &s.levels.front().clips.back());
+            r.replayClip = d.clip ? *d.clip : out;
+            Direct(s, d.run);
+            drawn[i] = drawn[i] || Contains(area, d.bounds);
+        }
+    }
+    r.replayClip.reset();
+    s.stats.culled = culled;
+    s.levels.front().clips = std::move(clips);
+    for (std::size_t i = 0; i < r.draws.size(); ++i) {
+        if (r.draws[i].run && r.draws[i].bounds.w > 0 && r.draws[i].bounds.h > 0 && !drawn[i])
+            ++s.stats.reused;
+        r.draws[i].run = nullptr;
+    }
+    if (keep) {
+        internal::RendererState::FrameReuse::Kept kept;
+        kept.picture = ScreenPicture(s, out);
+        kept.width = out.w;
+        kept.height = out.h;
+        kept.draws = r.draws;
+        if (kept.picture.valid())
+            r.kept = std::move(kept);
+    }
+    if (target)
+        SDL_SetRenderTarget(R(s), target);
+    else
         ApplyClip(s);
-        best->used = r.frame;
-        from = best->keys.size();
-    }
-    for (std::size_t i = from; i < waiting.size(); ++i)
-        Direct(s, waiting[i]);
 }
 
-// The frame differs from the last one from its draw `at` on. Where the two frames before differed
-// at the same place, the start before it stays as it is: it is kept.
-void Split(internal::RendererState& s, std::size_t at) {
-    auto& r = s.reuse;
-    if (r.split)
-        return;
-    r.split = true;
-    r.splitAt = at;
-    if (at != r.lastSplit || at < 2 || r.area < kMinReusedScreens * ScreenArea(s))
-        return;
-    for (const auto& k : r.kept)
-        if (k.keys.size() == at && std::equal(k.keys.begin(), k.keys.end(), r.keys.begin()))
-            return;
-    Settle(s);
-    Keep(s, at);
-}
+// What a draw can reach, before the clip.
+struct Reach {
+    RectF bounds;
+    bool whole = false;        // its pixels depend on where it is cut
+    bool ignoresClip = false;  // a clear
+    SDL_Rect cover{};          // the pixels it sets whatever was under them (opaque), before the clip
+};
 
-// Whether a kept start still matches with the frame's draw `at` and goes on past it.
-bool Waits(internal::RendererState::FrameReuse& r, std::size_t at, const std::string& key) {
-    bool longer = false;
-    for (auto& k : r.kept) {
-        if (!k.alive || k.keys.size() <= at)
-            continue;
-        if (k.keys[at] == key)
-            longer = true;
-        else
-            k.alive = false;
-    }
-    return longer;
+// What a draw in this blend mode with this alpha sets whatever was under it: the rectangle, else
+// nothing.
+SDL_Rect Cover(const SDL_Rect& r, SDL_BlendMode mode, int alpha) {
+    if (mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && alpha == 255))
+        return r;
+    return {};
 }
 
 // Every draw on the screen comes through here. False: the call is the draw itself (or one made
-// inside a draw), to be done at once. True: it was done, or waits for the kept picture.
+// inside a draw), to be done at once. True: it was done, or is recorded to be drawn where the
+// frame differs from the last one.
 template <class Describe>
-bool Through(internal::RendererState& s, bool keepable, double area, Describe&& describe,
+bool Through(internal::RendererState& s, bool keepable, const Reach& reach, Describe&& describe,
              const std::function<void()>& draw) {
     auto& r = s.reuse;
     if (r.busy)
@@ -371,46 +568,55 @@ bool Through(internal::RendererState& s, bool keepable, double area, Describe&& 
         Direct(s, draw);
         return true;
     }
-    const std::size_t at = r.keys.size();
-    if (!keepable) {
-        Split(s, at);
-        Settle(s);
-        r.open = false;
+    Recorded d;
+    const auto& level = Top(s);
+    if (!level.clips.empty())
+        d.clip = level.clips.back();
+    d.bounds = PixelBounds(reach.bounds, reach.ignoresClip ? OutputRect(s) : VisibleArea(s));
+    d.whole = reach.whole;
+    if (reach.cover.w > 0 && reach.cover.h > 0)
+        d.cover = Intersect(reach.cover, reach.ignoresClip || !d.clip ? OutputRect(s) : *d.clip);
+    if (keepable) {
+        Key key = describe();
+        key.Put(d.clip.has_value());
+        if (d.clip)
+            key.Put(*d.clip);
+        d.key = std::move(key.bytes_);
+        d.held = std::move(key.held_);
+    } else {
+        // Drawn anew each time (a render target): never the same as before. The screen is brought
+        // up to date first, as the picture it reads may change later in the frame.
+        d.key = "X" + std::to_string(++r.unique);
+        Flush(s, true);
+    }
+    d.hash = std::hash<std::string>{}(d.key);
+    if (r.direct) {
+        r.draws.push_back(std::move(d));
         Direct(s, draw);
         return true;
     }
-    Key key = describe();
-    if (!r.split && (at >= r.lastKeys.size() || r.lastKeys[at] != key.bytes_))
-        Split(s, at);
-    r.area += area;
-    if (r.matching && Waits(r, at, key.bytes_)) {
-        r.keys.push_back(std::move(key.bytes_));
-        r.held.insert(r.held.end(), key.held_.begin(), key.held_.end());
-        r.waiting.push_back(draw);
-        return true;
-    }
-    Settle(s);
-    r.keys.push_back(std::move(key.bytes_));
-    r.held.insert(r.held.end(), key.held_.begin(), key.held_.end());
-    Direct(s, draw);
+    d.run = draw;
+    r.draws.push_back(std::move(d));
     return true;
 }
 
-// The end of the screen's frame: it is compared with the next one from here.
+// The end of the screen's frame: drawn where it changed, and compared with the next one from here.
 void EndReuse(internal::RendererState& s) {
     auto& r = s.reuse;
     if (r.open) {
-        Split(s, r.keys.size());
-        Settle(s);
+        Flush(s);
+        SDL_Rect out = OutputRect(s);
+        std::swap(r.last, r.draws);  // the list keeps its room for the next frame
+        r.lastW = out.w;
+        r.lastH = out.h;
+        r.lastValid = true;
     }
+    r.draws.clear();
     r.open = false;
-    r.lastKeys = std::move(r.keys);
-    r.lastHeld = std::move(r.held);
-    r.keys.clear();
-    r.held.clear();
-    r.lastSplit = r.split ? r.splitAt : SIZE_MAX;
-    r.split = false;
-    r.area = 0;
+    r.direct = false;
+    // A picture kept from before a layer that has not come back for a while holds memory for nothing.
+    if (r.kept && ++r.kept->idle > kKeptIdleFrames)
+        r.kept.reset();
 }
 
 }  // namespace
@@ -432,22 +638,22 @@ void Renderer::BeginFrame(Color clear) {
     SDL_SetRenderTarget(R(*state_), nullptr);
     SDL_RenderSetClipRect(R(*state_), nullptr);
     state_->stats = {};
-    reuse.open = reuse.enabled;
-    SDL_Rect out = OutputRect(*state_);
-    ++reuse.frame;
-    reuse.matching = false;
-    for (auto& k : reuse.kept) {
-        k.alive = reuse.open && k.width == out.w && k.height == out.h;
-        reuse.matching = reuse.matching || k.alive;
+    if (reuse.lost.exchange(false)) {
+        reuse.last.clear();
+        reuse.lastValid = false;
+        reuse.kept.reset();
     }
+    reuse.open = reuse.enabled;
+    reuse.direct = false;
     Clear(clear);
 }
 
 void Renderer::Clear(Color color) {
+    const SDL_Rect out = OutputRect(*state_);
     if (Through(
-            *state_, true, ScreenArea(*state_),
+            *state_, true,
+            {RectF{0, 0, static_cast<float>(out.w), static_cast<float>(out.h)}, false, true, out},
             [&] {
-                SDL_Rect out = OutputRect(*state_);
                 Key k('C');
                 k.Put(color).Put(out.w).Put(out.h);
                 return k;
@@ -458,23 +664,30 @@ void Renderer::Clear(Color color) {
         return;
     Rgba8 c = color.ToRgba8();
     SDL_SetRenderDrawColor(R(*state_), c.r, c.g, c.b, c.a);
-    SDL_RenderClear(R(*state_));
+    if (state_->reuse.replayClip) {
+        // Drawn again in a damaged rectangle: a clear ignores the clip, a copying fill keeps to it.
+        SDL_SetRenderDrawBlendMode(R(*state_), SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(R(*state_), &out);
+    } else {
+        SDL_RenderClear(R(*state_));
+    }
     ++state_->stats.drawCalls;
 }
 
 void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
+    if ((blend == BlendMode::Blend || blend == BlendMode::Add) && color.a <= 0)
+        return;
+    if (!Visible(*state_, rect))
+        return;
     if (Through(
-            *state_, true, static_cast<double>(rect.w) * rect.h,
+            *state_, true,
+            {rect, false, false, Cover(ToSdl(rect.Snapped()), ToSdl(blend), color.ToRgba8().a)},
             [&] {
                 Key k('F');
                 k.Put(rect).Put(color).Put(blend);
                 return k;
             },
             [=, this] { FillRect(rect, color, blend); }))
-        return;
-    if ((blend == BlendMode::Blend || blend == BlendMode::Add) && color.a <= 0)
-        return;
-    if (!Visible(*state_, rect))
         return;
     Rgba8 c = color.ToRgba8();
     SDL_Rect r = ToSdl(rect.Snapped());
@@ -485,22 +698,23 @@ void Renderer::FillRect(const RectF& rect, Color color, BlendMode blend) {
 }
 
 void Renderer::FillRect(const RectF& rect, Color color, const DrawOptions& options) {
-    if (Through(
-            *state_, true, static_cast<double>(rect.w) * rect.h,
-            [&] {
-                Key k('f');
-                k.Put(rect).Put(color).Put(options);
-                return k;
-            },
-            [=, this] { FillRect(rect, color, options); }))
-        return;
     Color c{color.r * options.tint.r, color.g * options.tint.g, color.b * options.tint.b,
             color.a * options.tint.a};
     if (options.rotation == 0) {
         FillRect(rect, c, options.blend);
         return;
     }
-    if (!Visible(*state_, RotatedBounds(rect, options.rotation, options.pivot)))
+    const RectF bounds = RotatedBounds(rect, options.rotation, options.pivot);
+    if (!Visible(*state_, bounds))
+        return;
+    if (Through(
+            *state_, true, {bounds, true},
+            [&] {
+                Key k('f');
+                k.Put(rect).Put(color).Put(options);
+                return k;
+            },
+            [=, this] { FillRect(rect, color, options); }))
         return;
     Rotation rot(rect, options.rotation, options.pivot);
     std::array<Vertex, 4> v{{{rot(rect.x, rect.y), c, {}},
@@ -546,29 +760,29 @@ RenderTarget NewTarget(internal::RendererState& state, int width, int height, Ui
 // In software every stretched or tinted copy goes pixel by pixel through a slow path (a stretched
 // one into a fresh buffer first). A picture drawn again as it was before (the pieces of tiles and
 // rows, a full-screen background) is made once as it will be shown, tint included, and then drawn
-// as a plain copy. Null: draw it as it is.
+// as a plain copy. Empty: draw it as it is.
 
 // A full portrait screen fits; larger copies would crowd the cache out.
 constexpr int kMaxCopyPixels = 1440 * 2560;
 // Unstretched pictures are copied only when large: small ones cost little either way.
 constexpr int kMinUnscaledCopyPixels = 256 * 256;
 
-SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Texture& texture,
-                          const SDL_Rect& src, int w, int h, Rgba8 tint) {
+Texture PreparedCopy(Renderer& r, internal::RendererState& state, const Texture& texture, const SDL_Rect& src,
+                     int w, int h, Rgba8 tint) {
     const bool scaled = src.w != w || src.h != h;
     const bool opaque = texture.data()->opaque && tint.a == 255;
     if (state.window->hardware || w <= 0 || h <= 0 || w * h > kMaxCopyPixels)
-        return nullptr;
+        return {};
     // A render target is drawn anew every frame: a copy of it would show an old frame.
     int access = 0;
     if (SDL_QueryTexture(internal::Sdl(texture), nullptr, &access, nullptr, nullptr) != 0 ||
         access == SDL_TEXTUREACCESS_TARGET)
-        return nullptr;
+        return {};
     if (!scaled) {
         // An opaque picture drawn untinted is a plain copy already.
         const bool plain = opaque && tint.r == 255 && tint.g == 255 && tint.b == 255;
         if (w * h < kMinUnscaledCopyPixels || plain)
-            return nullptr;
+            return {};
     }
     std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.data().get())) + ',' +
                       std::to_string(src.x) + ',' + std::to_string(src.y) + ',' + std::to_string(src.w) +
@@ -578,7 +792,7 @@ SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Tex
     if (!entry) {
         // Seen once: only the key is kept (a fade asks for a new tint every frame and never comes back).
         state.scaled.Put(std::move(key), {texture, {}, 1}, 0);
-        return nullptr;
+        return {};
     }
     if (!entry->scaled.valid() && ++entry->seen == 2) {
         // Opaque copies are kept in the screen's own format, so drawing them converts nothing.
@@ -602,79 +816,180 @@ SDL_Texture* PreparedCopy(Renderer& r, internal::RendererState& state, const Tex
             entry = &state.scaled.Put(key, std::move(made), static_cast<std::size_t>(w) * h * 4);
         }
     }
-    return internal::Sdl(entry->scaled.texture());
+    return entry->scaled.texture();
+}
+
+// How a picture is drawn, settled when the draw is made: a stretched copy it needs is made then,
+// so a frame decides the same whether or not each draw is drawn again later.
+struct PicturePlan {
+    enum class Way { Fill, Copy, Prepared, Turned } way = Way::Copy;
+    SDL_Rect s{}, d{};
+    Rgba8 fill{};
+    SDL_BlendMode fillMode = SDL_BLENDMODE_NONE;
+    Texture prepared;
+};
+
+PicturePlan PlanPicture(Renderer& r, internal::RendererState& state, const Texture& texture, const RectF& src,
+                        const RectF& dst, const DrawOptions& options) {
+    PicturePlan plan;
+    plan.s = SourceRect(texture, src);
+    const SDL_Rect& s = plan.s;
+    if (options.rotation != 0 || options.flipX || options.flipY) {
+        plan.way = PicturePlan::Way::Turned;
+        return plan;
+    }
+    plan.d = ToSdl(dst.Snapped());
+    const SDL_Rect& d = plan.d;
+    if ((d.w > s.w || d.h > s.h) && s.w > 0 && s.h > 0) {
+        // A flat piece stretched (the middle of a sliced panel) is a plain fill: in software a
+        // stretched blend scales into a fresh buffer the size of the destination first.
+        internal::RegionInfo region = texture.data()->Region(s);
+        if (region.uniform) {
+            // Tinted as the copy would be: each channel times its modulation byte, truncated.
+            Rgba8 m = options.tint.ToRgba8();
+            auto mod = [](Uint32 channel, std::uint8_t by) {
+                return static_cast<std::uint8_t>((channel & 0xFF) * by / 255);
+            };
+            plan.way = PicturePlan::Way::Fill;
+            plan.fill = {mod(region.argb >> 16, m.r), mod(region.argb >> 8, m.g), mod(region.argb, m.b),
+                         mod(region.argb >> 24, m.a)};
+            plan.fillMode = EffectiveBlend(plan.fill.a == 255, options);
+            return plan;
+        }
+    }
+    plan.prepared = PreparedCopy(r, state, texture, s, d.w, d.h, options.tint.ToRgba8());
+    if (plan.prepared.valid())
+        plan.way = PicturePlan::Way::Prepared;
+    return plan;
+}
+
+// Only a picture copied pixel for pixel (or a plain fill) is cut exactly: a stretched or turned
+// one samples its source by where it is cut.
+bool CutsExactly(const PicturePlan& plan) {
+    return plan.way == PicturePlan::Way::Fill || plan.way == PicturePlan::Way::Prepared ||
+           (plan.way == PicturePlan::Way::Copy && plan.s.w == plan.d.w && plan.s.h == plan.d.h);
+}
+
+SDL_Rect PictureCover(const Texture& texture, const PicturePlan& plan, const DrawOptions& options) {
+    switch (plan.way) {
+        case PicturePlan::Way::Fill:
+            return Cover(plan.d, plan.fillMode, plan.fill.a);
+        case PicturePlan::Way::Prepared:
+        case PicturePlan::Way::Copy: {
+            const bool opaque = texture.data()->opaque && options.tint.ToRgba8().a == 255;
+            DrawOptions plain = options;
+            plain.tint = Color::White();
+            return Cover(plan.d, EffectiveBlend(opaque, plan.way == PicturePlan::Way::Copy ? options : plain),
+                         0);
+        }
+        case PicturePlan::Way::Turned:
+            break;
+    }
+    return {};
+}
+
+void DrawPicture(internal::RendererState& st, const Texture& texture, const PicturePlan& plan,
+                 const RectF& dst, const DrawOptions& options) {
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t)
+        return;
+    switch (plan.way) {
+        case PicturePlan::Way::Fill:
+            if (plan.fillMode == SDL_BLENDMODE_BLEND && plan.fill.a == 0)
+                return;
+            SDL_SetRenderDrawBlendMode(R(st), plan.fillMode);
+            SDL_SetRenderDrawColor(R(st), plan.fill.r, plan.fill.g, plan.fill.b, plan.fill.a);
+            SDL_RenderFillRect(R(st), &plan.d);
+            break;
+        case PicturePlan::Way::Prepared: {
+            SDL_Texture* c = internal::Sdl(plan.prepared);
+            DrawOptions plain = options;
+            plain.tint = Color::White();
+            PrepareTexture(c, plain, texture.data()->opaque && options.tint.ToRgba8().a == 255);
+            SDL_RenderCopy(R(st), c, nullptr, &plan.d);
+            break;
+        }
+        case PicturePlan::Way::Copy:
+            PrepareTexture(t, options, texture.data()->opaque);
+            SDL_RenderCopy(R(st), t, &plan.s, &plan.d);
+            break;
+        case PicturePlan::Way::Turned: {
+            // Turned pictures leave transparent corners, so they always blend.
+            PrepareTexture(t, options, false);
+            SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+            SDL_FPoint center{options.pivot.x * dst.w, options.pivot.y * dst.h};
+            int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(R(st), t, &plan.s, &d, options.rotation, &center,
+                              static_cast<SDL_RendererFlip>(flip));
+            break;
+        }
+    }
+    ++st.stats.drawCalls;
+}
+
+// One piece of an unturned sliced picture; a flat stretch (the middle of a panel) is a plain fill.
+void SlicePiece(internal::RendererState& st, const Texture& texture, const SDL_Rect& s, const SDL_Rect& d,
+                const DrawOptions& options) {
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t)
+        return;
+    internal::RegionInfo region = texture.data()->Region(s);
+    if (region.uniform && (d.w > s.w || d.h > s.h)) {
+        Color c = Color::FromRgba8((region.argb >> 16) & 0xFF, (region.argb >> 8) & 0xFF, region.argb & 0xFF,
+                                   region.argb >> 24);
+        Color tinted{c.r * options.tint.r, c.g * options.tint.g, c.b * options.tint.b, c.a * options.tint.a};
+        Rgba8 v = tinted.ToRgba8();
+        SDL_BlendMode mode = EffectiveBlend(v.a == 255, options);
+        if (mode == SDL_BLENDMODE_BLEND && v.a == 0)
+            return;
+        SDL_SetRenderDrawBlendMode(R(st), mode);
+        SDL_SetRenderDrawColor(R(st), v.r, v.g, v.b, v.a);
+        SDL_RenderFillRect(R(st), &d);
+    } else {
+        PrepareTexture(t, options, region.opaque);
+        SDL_RenderCopy(R(st), t, &s, &d);
+    }
+    ++st.stats.drawCalls;
 }
 
 }  // namespace
 
 void Renderer::DrawTexture(const Texture& texture, const RectF& src, const RectF& dst,
                            const DrawOptions& options) {
-    if (Through(
-            *state_, !IsTarget(texture), static_cast<double>(dst.w) * dst.h,
+    if (!internal::Sdl(texture) || dst.Empty() || options.tint.a <= 0)
+        return;
+    const RectF bounds = RotatedBounds(dst, options.rotation, options.pivot);
+    if (!Visible(*state_, bounds))
+        return;
+    PicturePlan plan = PlanPicture(*this, *state_, texture, src, dst, options);
+    auto draw = [st = state_.get(), texture, plan, dst, options] {
+        DrawPicture(*st, texture, plan, dst, options);
+    };
+    if (!Through(
+            *state_, !IsTarget(texture),
+            {bounds, !CutsExactly(plan), false, PictureCover(texture, plan, options)},
             [&] {
                 Key k('T');
-                k.Put(texture).Put(src).Put(dst).Put(options);
+                k.Put(texture).Put(src).Put(dst).Put(options).Put(plan.way).Put(plan.prepared);
                 return k;
             },
-            [=, this] { DrawTexture(texture, src, dst, options); }))
-        return;
-    SDL_Texture* t = internal::Sdl(texture);
-    if (!t || dst.Empty() || options.tint.a <= 0)
-        return;
-    if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
-        return;
-    SDL_Rect s = SourceRect(texture, src);
-    const bool axisAligned = options.rotation == 0 && !options.flipX && !options.flipY;
-    // Turned pictures leave transparent corners, so only unturned ones may skip blending.
-    PrepareTexture(t, options, axisAligned && texture.data()->opaque);
-    if (axisAligned) {
-        SDL_Rect d = ToSdl(dst.Snapped());
-        if ((d.w > s.w || d.h > s.h) && s.w > 0 && s.h > 0) {
-            // A flat piece stretched (the middle of a sliced panel) is a plain fill: in software a
-            // stretched blend scales into a fresh buffer the size of the destination first.
-            internal::RegionInfo region = texture.data()->Region(s);
-            if (region.uniform) {
-                // Tinted as the copy would be: each channel times its modulation byte, truncated.
-                Rgba8 m = options.tint.ToRgba8();
-                auto mod = [](Uint32 channel, std::uint8_t by) {
-                    return static_cast<std::uint8_t>((channel & 0xFF) * by / 255);
-                };
-                Rgba8 v{mod(region.argb >> 16, m.r), mod(region.argb >> 8, m.g), mod(region.argb, m.b),
-                        mod(region.argb >> 24, m.a)};
-                SDL_BlendMode mode = EffectiveBlend(v.a == 255, options);
-                if (mode == SDL_BLENDMODE_BLEND && v.a == 0)
-                    return;
-                SDL_SetRenderDrawBlendMode(R(*state_), mode);
-                SDL_SetRenderDrawColor(R(*state_), v.r, v.g, v.b, v.a);
-                SDL_RenderFillRect(R(*state_), &d);
-                ++state_->stats.drawCalls;
-                return;
-            }
-        }
-        Rgba8 tint = options.tint.ToRgba8();
-        if (SDL_Texture* c = PreparedCopy(*this, *state_, texture, s, d.w, d.h, tint)) {
-            DrawOptions plain = options;
-            plain.tint = Color::White();
-            PrepareTexture(c, plain, texture.data()->opaque && tint.a == 255);
-            SDL_RenderCopy(R(*state_), c, nullptr, &d);
-        } else {
-            SDL_RenderCopy(R(*state_), t, &s, &d);
-        }
-    } else {
-        SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-        SDL_FPoint center{options.pivot.x * dst.w, options.pivot.y * dst.h};
-        int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(R(*state_), t, &s, &d, options.rotation, &center,
-                          static_cast<SDL_RendererFlip>(flip));
-    }
-    ++state_->stats.drawCalls;
+            draw))
+        draw();
 }
 
 // == Nine-slice and meshes ==
 void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const NineSlice& slice,
                              const RectF& dst, const DrawOptions& options) {
-    if (Through(
-            *state_, !IsTarget(texture), static_cast<double>(dst.w) * dst.h,
+    SDL_Texture* t = internal::Sdl(texture);
+    if (!t || dst.Empty() || options.tint.a <= 0)
+        return;
+    if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
+        return;
+    // Unturned, each piece is a draw of its own (only the stretched ones are cut inexactly).
+    const bool turned = options.rotation != 0;
+    if (turned &&
+        Through(
+            *state_, !IsTarget(texture), {RotatedBounds(dst, options.rotation, options.pivot), true},
             [&] {
                 Key k('N');
                 k.Put(texture).Put(srcRect).Put(dst).Put(options);
@@ -686,11 +1001,6 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
                 return k;
             },
             [=, this] { DrawNineSlice(texture, srcRect, slice, dst, options); }))
-        return;
-    SDL_Texture* t = internal::Sdl(texture);
-    if (!t || dst.Empty() || options.tint.a <= 0)
-        return;
-    if (!Visible(*state_, RotatedBounds(dst, options.rotation, options.pivot)))
         return;
     RectF src = srcRect.Empty()
                     ? RectF{0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())}
@@ -713,9 +1023,8 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
     const std::array<float, 4> sy{src.y, src.y + b.top, src.Bottom() - b.bottom, src.Bottom()};
     const std::array<float, 4> dx{dst.x, dst.x + dl, dst.Right() - dr, dst.Right()};
     const std::array<float, 4> dy{dst.y, dst.y + dt, dst.Bottom() - db, dst.Bottom()};
-    PrepareTexture(t, options);
 
-    if (options.rotation == 0) {
+    if (!turned) {
         std::array<int, 4> ix{}, iy{};
         for (int i = 0; i < 4; ++i) {
             ix[i] = static_cast<int>(std::lround(dx[i]));
@@ -732,29 +1041,38 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
                 if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0)
                     continue;
                 internal::RegionInfo region = texture.data()->Region(s);
-                if (region.uniform && (d.w > s.w || d.h > s.h)) {
-                    // A flat stretch (the middle of a panel) is a plain fill.
+                const bool flat = region.uniform && (d.w > s.w || d.h > s.h);
+                Reach reach{{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                             static_cast<float>(d.h)},
+                            (d.w != s.w || d.h != s.h) && !flat};
+                if (flat) {
                     Color c = Color::FromRgba8((region.argb >> 16) & 0xFF, (region.argb >> 8) & 0xFF,
                                                region.argb & 0xFF, region.argb >> 24);
-                    Color tinted{c.r * options.tint.r, c.g * options.tint.g, c.b * options.tint.b,
-                                 c.a * options.tint.a};
-                    Rgba8 v = tinted.ToRgba8();
-                    SDL_BlendMode mode = EffectiveBlend(v.a == 255, options);
-                    if (mode == SDL_BLENDMODE_BLEND && v.a == 0)
-                        continue;
-                    SDL_SetRenderDrawBlendMode(R(*state_), mode);
-                    SDL_SetRenderDrawColor(R(*state_), v.r, v.g, v.b, v.a);
-                    SDL_RenderFillRect(R(*state_), &d);
+                    Rgba8 v = Color{c.r * options.tint.r, c.g * options.tint.g, c.b * options.tint.b,
+                                    c.a * options.tint.a}
+                                  .ToRgba8();
+                    reach.cover = Cover(d, EffectiveBlend(v.a == 255, options), v.a);
                 } else {
-                    SDL_SetTextureBlendMode(t, EffectiveBlend(region.opaque, options));
-                    SDL_RenderCopy(R(*state_), t, &s, &d);
+                    reach.cover = Cover(d, EffectiveBlend(region.opaque, options), 0);
                 }
-                ++state_->stats.drawCalls;
+                auto piece = [st = state_.get(), texture, s, d, options] {
+                    SlicePiece(*st, texture, s, d, options);
+                };
+                if (!Through(
+                        *state_, !IsTarget(texture), reach,
+                        [&] {
+                            Key k('n');
+                            k.Put(texture).Put(s).Put(d).Put(options);
+                            return k;
+                        },
+                        piece))
+                    piece();
             }
         }
         return;
     }
     // Turned: one mesh of the 4x4 grid of corners.
+    PrepareTexture(t, options);
     Rotation rot(dst, options.rotation, options.pivot);
     float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     std::array<Vertex, 16> v;
@@ -775,23 +1093,24 @@ void Renderer::DrawNineSlice(const Texture& texture, const RectF& srcRect, const
 
 void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices,
                             std::span<const int> indices, BlendMode blend) {
+    if (vertices.empty())
+        return;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    const RectF bounds{minX, minY, std::max(maxX - minX, 1.0f), std::max(maxY - minY, 1.0f)};
+    if (!Visible(*state_, bounds))
+        return;
     if (!state_->reuse.busy && state_->reuse.open) {
-        // Waiting draws hold their own copy of the mesh.
+        // Recorded draws hold their own copy of the mesh.
         std::vector<Vertex> v(vertices.begin(), vertices.end());
         std::vector<int> i(indices.begin(), indices.end());
-        double area = 0;
-        if (!v.empty()) {
-            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-            for (const Vertex& p : v) {
-                minX = std::min(minX, p.position.x);
-                maxX = std::max(maxX, p.position.x);
-                minY = std::min(minY, p.position.y);
-                maxY = std::max(maxY, p.position.y);
-            }
-            area = static_cast<double>(maxX - minX) * (maxY - minY);
-        }
         Through(
-            *state_, !IsTarget(texture), area,
+            *state_, !IsTarget(texture), {bounds, true},
             [&] {
                 Key k('G');
                 k.Put(texture).Put(blend);
@@ -804,17 +1123,6 @@ void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vert
             [=, this] { DrawGeometry(texture, v, i, blend); });
         return;
     }
-    if (vertices.empty())
-        return;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (const Vertex& v : vertices) {
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
-    }
-    if (!Visible(*state_, {minX, minY, std::max(maxX - minX, 1.0f), std::max(maxY - minY, 1.0f)}))
-        return;
     SDL_Texture* t = internal::Sdl(texture);
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -825,15 +1133,6 @@ void Renderer::DrawGeometry(const Texture& texture, std::span<const Vertex> vert
 
 // == Clips ==
 void Renderer::PushClip(const RectF& rect) {
-    if (Through(
-            *state_, true, 0,
-            [&] {
-                Key k('P');
-                k.Put(rect);
-                return k;
-            },
-            [=, this] { PushClip(rect); }))
-        return;
     auto& level = Top(*state_);
     SDL_Rect r = ToSdl(rect.Snapped());
     r.w = std::max(0, r.w);
@@ -844,9 +1143,6 @@ void Renderer::PushClip(const RectF& rect) {
 }
 
 void Renderer::PopClip() {
-    if (Through(
-            *state_, true, 0, [] { return Key('p'); }, [this] { PopClip(); }))
-        return;
     auto& level = Top(*state_);
     if (level.clips.empty()) {
         Log::Error("Clip popped with none pushed: 0");
@@ -857,7 +1153,6 @@ void Renderer::PopClip() {
 }
 
 std::optional<RectF> Renderer::currentClip() const {
-    Settle(*state_);
     const auto& level = state_->levels.back();
     if (level.clips.empty())
         return std::nullopt;
@@ -872,9 +1167,6 @@ RenderTarget Renderer::CreateRenderTarget(int width, int height) {
 }
 
 void Renderer::PushTarget(const RenderTarget& target) {
-    if (Through(
-            *state_, false, 0, [] { return Key('R'); }, [=, this] { PushTarget(target); }))
-        return;
     internal::TargetLevel level;
     level.target = target.texture();
     state_->levels.push_back(level);
@@ -888,9 +1180,6 @@ void Renderer::PushTarget(const RenderTarget& target) {
 }
 
 void Renderer::PopTarget() {
-    if (Through(
-            *state_, false, 0, [] { return Key('r'); }, [this] { PopTarget(); }))
-        return;
     if (state_->levels.size() <= 1) {
         Log::Error("Render target popped with none pushed: 0");
         return;
@@ -914,10 +1203,6 @@ std::vector<Uint32> ReadArgb(internal::RendererState& s, const SDL_Rect& r) {
 
 void Renderer::ApplyMask(const RenderTarget& target, const Texture& mask, const RectF& src, const RectF& dst,
                          MaskMode mode) {
-    if (Through(
-            *state_, false, 0, [] { return Key('M'); },
-            [=, this] { ApplyMask(target, mask, src, dst, mode); }))
-        return;
     SDL_Texture* tt = internal::Sdl(target.texture());
     SDL_Texture* mt = internal::Sdl(mask);
     if (!tt || !mt) {
@@ -989,7 +1274,8 @@ void Renderer::ApplyMask(const RenderTarget& target, const Texture& mask, const 
 }
 
 PixelImage Renderer::ReadPixels(const RectI& area) const {
-    Settle(*state_);
+    if (state_->levels.size() == 1)
+        Flush(*state_);
     SDL_Rect out = OutputRect(*state_);
     SDL_Rect r = area.Empty() ? out : Intersect(ToSdl(area), out);
     if (r.w <= 0 || r.h <= 0)
@@ -1017,7 +1303,6 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path) const {
 
 // == Present and stats ==
 void Renderer::Present() {
-    EndReuse(*state_);
     if (state_->levels.size() > 1) {
         Log::Warning("Render targets were left pushed at present: " +
                      std::to_string(state_->levels.size() - 1));
@@ -1025,6 +1310,7 @@ void Renderer::Present() {
         SDL_SetRenderTarget(R(*state_), nullptr);
         ApplyClip(*state_);
     }
+    EndReuse(*state_);
     if (state_->keepLastFrame) {
         // Read into the kept picture when it has the frame's size: a fresh 8 MB image every frame
         // costs more in zeroing and page faults than the read itself.
@@ -1087,9 +1373,9 @@ void Renderer::SetFrameReuse(bool on) {
     if (reuse.open)
         EndReuse(*state_);
     reuse.enabled = on && !state_->window->hardware;
-    reuse.kept.clear();
-    reuse.lastKeys.clear();
-    reuse.lastHeld.clear();
+    reuse.last.clear();
+    reuse.lastValid = false;
+    reuse.kept.reset();
 }
 
 const FrameStats& Renderer::stats() const {

@@ -52,7 +52,7 @@ enum class MaskMode {
 struct FrameStats {
     int drawCalls = 0;
     int culled = 0;  // draws skipped as wholly clipped or off screen
-    int reused = 0;  // draws of the frame's unchanged start shown from the picture kept of it
+    int reused = 0;  // draws shown, wholly or in part, from the last frame's picture
 };
 
 namespace internal {
@@ -112,8 +112,8 @@ public:
     // (the source itself when it cannot be read).
     Texture GreyscaleCopy(const Texture& texture);
 
-    // In software, the start of a frame drawn as in the frames before is shown from a picture of
-    // it. On by default there; off draws everything every frame (the same pixels).
+    // In software, a frame is drawn only where it differs from the last one, over the picture
+    // left on the screen. On by default there; off draws everything every frame (the same pixels).
     void SetFrameReuse(bool on);
 
     const FrameStats& stats() const;

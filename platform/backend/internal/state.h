@@ -2,9 +2,11 @@
 // The backend's SDL objects, shared by the window, the renderer and the caches.
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,36 +63,42 @@ struct RendererState {
     };
     Lru<std::uintptr_t, GreyCopy> grey{512, 64u << 20};
 
-    // The start of the screen's frame that is drawn exactly as in the frames before it (the
-    // background and panels under what moves), kept as a picture (software renderer). Each draw
-    // is described by its key; while a frame's keys match the kept ones their draws wait, and the
-    // picture stands in for all of them once the frame goes past them.
+    // The screen's frame is drawn only where it differs from the last one (software renderer).
+    // Each draw is recorded with its key (everything that decides its pixels, the clip included)
+    // and the screen pixels it can reach; once the frame is complete its draws are compared with
+    // the last frame's and only the rectangles where the two differ are drawn again, over the
+    // picture left on the screen.
     struct FrameReuse {
-        bool enabled = false;
-        bool busy = false;      // inside a draw: its own calls go straight through
-        bool open = false;      // on the screen, before the first draw that can't be kept
-        bool matching = false;  // the frame so far is the kept start
-        bool split = false;     // the frame has differed from the last one already
-        std::size_t splitAt = 0;
-        std::size_t lastSplit = SIZE_MAX;
-        double area = 0;  // pixels covered by the frame's draws so far
-        std::vector<std::string> keys, lastKeys;
-        std::vector<Texture> held, lastHeld;  // no address of a key can come back as another picture
-        std::vector<std::function<void()>> waiting;
-        // A few starts are kept: a frame that changes earlier than the last (a tile let go) may
-        // still match one kept before.
-        struct Kept {
-            std::vector<std::string> keys;
-            std::vector<Texture> held;
-            Texture picture;
-            int width = 0, height = 0;
-            FrameStats stats;
-            std::vector<SDL_Rect> clips;
-            std::uint64_t used = 0;
-            bool alive = false;  // this frame's draws so far are its own
+        struct Draw {
+            std::string key;
+            std::size_t hash = 0;
+            SDL_Rect bounds{};  // the screen pixels it can change, clip applied
+            std::optional<SDL_Rect> clip;
+            bool whole = false;         // its pixels depend on where it is cut: drawn again only whole
+            SDL_Rect cover{};           // the pixels it sets whatever was under them, clip applied
+            std::function<void()> run;  // until drawn
+            std::vector<Texture> held;  // no address in the key can come back as another picture
         };
-        std::vector<Kept> kept;
-        std::uint64_t frame = 0;
+        bool enabled = false;
+        bool busy = false;    // inside a draw: its own calls go straight through
+        bool open = false;    // recording the screen's frame
+        bool direct = false;  // the frame so far is on the screen: later draws go straight on
+        bool lastValid = false;
+        int lastW = 0, lastH = 0;
+        std::vector<Draw> draws, last;
+        std::optional<SDL_Rect> replayClip;  // while drawing again: the draw's own clip, for meshes
+        std::uint64_t unique = 0;
+        // The screen as it was before a layer was drawn over all of it (a mask, a transition): the
+        // next frame's draws before the layer are compared with these instead of the last frame's.
+        struct Kept {
+            Texture picture;
+            std::vector<Draw> draws;
+            int width = 0, height = 0;
+            int idle = 0;  // frames since it was last shown
+        };
+        std::optional<Kept> kept;
+        // The window's picture may be gone (resized, shown again): the next frame is drawn whole.
+        std::atomic<bool> lost{false};
     };
     FrameReuse reuse;
 };
