@@ -138,8 +138,30 @@ struct TextureCache::Pending {
     std::vector<std::function<void(Texture)>> ready;
 };
 
+// SDL shares one pixel format object among all surfaces of a layout, made by whichever thread
+// first asks for it and handed out under SDL's own lock. Made here, on the main thread, the ones
+// pictures come in are never first made on a drawing thread and then read on this one.
+struct TextureCache::SharedFormats {
+    std::vector<SDL_PixelFormat*> held;
+    SharedFormats() {
+        for (Uint32 f : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                         SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+                         SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24})
+            if (SDL_PixelFormat* format = SDL_AllocFormat(f))
+                held.push_back(format);
+    }
+    ~SharedFormats() {
+        for (SDL_PixelFormat* format : held)
+            SDL_FreeFormat(format);
+    }
+    SharedFormats(const SharedFormats&) = delete;
+    SharedFormats& operator=(const SharedFormats&) = delete;
+};
+
 TextureCache::TextureCache(std::shared_ptr<internal::WindowState> window, std::filesystem::path packageRoot)
-    : window_(std::move(window)), root_(std::move(packageRoot)) {}
+    : window_(std::move(window)),
+      root_(std::move(packageRoot)),
+      formats_(std::make_unique<SharedFormats>()) {}
 
 TextureCache::~TextureCache() {
     // Drawings still running end first; their surfaces go with them, nobody waits for them now.

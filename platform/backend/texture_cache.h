@@ -72,6 +72,7 @@ private:
     using Key = std::tuple<std::string, int, int>;
     struct Drawing;
     struct Pending;
+    struct SharedFormats;
     Texture LoadFile(std::string_view path, int width, int height);
     Pending& StartDrawing(Key key, std::string_view path);
     Texture Finish(Pending& pending);
@@ -82,6 +83,8 @@ private:
     std::map<Key, Texture> entries_;  // failures stay as empty handles
     std::vector<std::unique_ptr<Pending>> pending_;
     int fileLoads_ = 0;
+    // Made before the drawing threads start, so they find SDL's shared pixel formats made.
+    std::unique_ptr<SharedFormats> formats_;
     // Few threads: many pictures at once would crowd out the frame's own thread.
     ThreadPool drawers_{2};
 };
